@@ -1,0 +1,33 @@
+# Quick start: `make play` runs the game, `make test` builds and runs every test.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps configure build play test asan-test bench clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset release >/dev/null
+
+build: configure
+	@cmake --build build -j $(JOBS)
+
+# A window when a display exists, headless otherwise.
+play: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/bin/brawnly $(ARGS); \
+	else echo "no display: running headless"; build/bin/brawnly --headless $(ARGS); fi
+
+test: build
+	@cd build && ctest --output-on-failure -j $(JOBS)
+
+asan-test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-debug build-asan

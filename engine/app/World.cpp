@@ -1,0 +1,40 @@
+#include "engine/app/World.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+
+namespace bw {
+namespace {
+
+std::vector<std::pair<std::string, std::function<void()>>>& teardowns() {
+    static std::vector<std::pair<std::string, std::function<void()>>> list;
+    return list;
+}
+
+}  // namespace
+
+void registerReset(const std::string& name, std::function<void()> teardown) {
+    for (auto& entry : teardowns()) {
+        if (entry.first == name) {
+            entry.second = std::move(teardown);
+            return;
+        }
+    }
+    teardowns().emplace_back(name, std::move(teardown));
+}
+
+void resetWorld(unsigned seed) {
+    // The scene goes first: its nodes may still point at services.
+    Director::destroyInstance();
+    auto& list = teardowns();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) it->second();
+    Trace::getInstance().clear();
+    Trace::getInstance().setTime(0);
+    seedRandom(seed);
+}
+
+}  // namespace bw

@@ -1,0 +1,83 @@
+#include "engine/base/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace bw {
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() {
+    if (const char* env = std::getenv("BRAWNLY_ROOT"); env && *env) {
+        root_ = env;
+    } else {
+        root_ = BRAWNLY_SOURCE_DIR;
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string full = fs::path(path).is_absolute() ? path : (fs::path(root_) / path).string();
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), full);
+    } else {
+        searchPaths_.push_back(full);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    fs::path p(name);
+    for (const auto& part : p) {
+        if (part == "..") return {};
+    }
+    std::error_code ec;
+    if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : std::string();
+    for (const auto& dir : searchPaths_) {
+        fs::path candidate = fs::path(dir) / p;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    fs::path candidate = fs::path(root_) / p;
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    return {};
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log(LogLevel::Error, "file not found: %s", name.c_str());
+        return std::nullopt;
+    }
+    auto bytes = readFile(path);
+    if (!bytes) log(LogLevel::Error, "cannot read file: %s", path.c_str());
+    return bytes;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace bw

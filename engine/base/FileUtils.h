@@ -1,0 +1,44 @@
+#pragma once
+// File access through an ordered list of search paths, as content names are relative
+// ("csb/GameScene.csb", "sound/on.wav").
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Appends a directory to the search list (relative ones are taken from the resource root).
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void clearSearchPaths() { searchPaths_.clear(); }
+
+    // The directory relative search paths hang from (default: the source tree, or
+    // BRAWNLY_ROOT, or the directory of the executable's parent when installed).
+    void setResourceRoot(const std::string& root) { root_ = root; }
+    const std::string& getResourceRoot() const { return root_; }
+
+    // The first existing file for `name` along the search paths; empty when none exists.
+    // Absolute names are returned as they are when they exist. Names containing ".."
+    // segments are refused, so content names cannot leave the search paths.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+    // Whole file as bytes; nullopt (and one log line) when absent or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+private:
+    FileUtils();
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+};
+
+// Reads a whole file by real path; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+// Writes a whole file, creating missing parent directories; false on failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace bw

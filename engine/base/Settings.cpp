@@ -1,0 +1,162 @@
+#include "engine/base/Settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace bw {
+
+const std::vector<DeviceProfile>& deviceProfiles() {
+    static const std::vector<DeviceProfile> profiles = {
+        {"phone", 1080, 1920, "Desktop"},
+        {"tall", 1080, 2160, "Desktop"},
+        {"iphonex", 1080, 2340, "iPhoneX"},
+        {"xtall", 1080, 2400, "Desktop"},
+        {"tablet", 1536, 2048, "Tablet"},
+        {"square", 1080, 1080, "Desktop"},
+    };
+    return profiles;
+}
+
+const DeviceProfile* findDeviceProfile(const std::string& name) {
+    for (const auto& p : deviceProfiles()) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+std::string settingsUsage() {
+    return "usage: brawnly [flags]\n"
+           "  --headless              run without a window (offscreen surface)\n"
+           "  --script FILE           run driver commands from FILE ('-' = stdin)\n"
+           "  --trace FILE            write one JSON line per event to FILE\n"
+           "  --save-dir DIR          where saved progress lives\n"
+           "  --data-url URL          game-data server base URL (default: bundled data/)\n"
+           "  --ca-bundle FILE        CA certificates for https\n"
+           "  --http-connect-timeout MS, --http-timeout MS, --http-max-body BYTES\n"
+           "  --device NAME           phone|tall|iphonex|xtall|tablet|square\n"
+           "  --window-scale PERCENT  window size relative to the device's pixels\n"
+           "  --seed N                seed of the shared random engine\n"
+           "  --ads MODE              always|never|flaky\n"
+           "  --lang CODE             device language code (default: from the locale)\n";
+}
+
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
+    if (const char* v = std::getenv("BRAWNLY_DATA_URL"); v && *v) out.dataUrl = v;
+    if (const char* v = std::getenv("BRAWNLY_SAVE_DIR"); v && *v) out.saveDir = v;
+    if (const char* v = std::getenv("BRAWNLY_CA_BUNDLE"); v && *v) out.caBundle = v;
+    if (helpShown) *helpShown = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                log(LogLevel::Error, "flag %s needs a value", flag.c_str());
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        auto number = [&](long& into) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!parseLong(text, into)) {
+                log(LogLevel::Error, "flag %s needs a number, got '%s'", flag.c_str(), text.c_str());
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        long n = 0;
+        if (flag == "--help" || flag == "-h") {
+            if (helpShown) *helpShown = true;
+        } else if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--script") {
+            if (!value(out.scriptFile)) return false;
+        } else if (flag == "--trace") {
+            if (!value(out.traceFile)) return false;
+        } else if (flag == "--save-dir") {
+            if (!value(out.saveDir)) return false;
+        } else if (flag == "--data-url") {
+            if (!value(out.dataUrl)) return false;
+        } else if (flag == "--ca-bundle") {
+            if (!value(out.caBundle)) return false;
+        } else if (flag == "--http-connect-timeout") {
+            if (!number(out.httpConnectTimeoutMs)) return false;
+        } else if (flag == "--http-timeout") {
+            if (!number(out.httpTotalTimeoutMs)) return false;
+        } else if (flag == "--http-max-body") {
+            if (!number(out.httpMaxBodyBytes)) return false;
+        } else if (flag == "--window-scale") {
+            if (!number(n)) return false;
+            out.windowScalePercent = static_cast<int>(n);
+        } else if (flag == "--device") {
+            if (!value(text)) return false;
+            const DeviceProfile* p = findDeviceProfile(text);
+            if (!p) {
+                log(LogLevel::Error, "unknown device profile '%s'", text.c_str());
+                return false;
+            }
+            out.device = *p;
+        } else if (flag == "--seed") {
+            if (!number(n)) return false;
+            out.seed = static_cast<unsigned>(n);
+            out.seedSet = true;
+        } else if (flag == "--ads") {
+            if (!value(text)) return false;
+            if (text == "always") out.adsMode = AdsMode::Always;
+            else if (text == "never") out.adsMode = AdsMode::Never;
+            else if (text == "flaky") out.adsMode = AdsMode::Flaky;
+            else {
+                log(LogLevel::Error, "unknown ads mode '%s' (always|never|flaky)", text.c_str());
+                return false;
+            }
+        } else if (flag == "--lang") {
+            if (!value(out.lang)) return false;
+        } else {
+            log(LogLevel::Error, "unknown flag %s (try --help)", flag.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string saveDirectory() {
+    std::string dir = settings().saveDir;
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+            dir = (fs::path(xdg) / "brawnly").string();
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            dir = (fs::path(home) / ".local/share/brawnly").string();
+        } else {
+            dir = "brawnly-save";
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log(LogLevel::Error, "cannot create save directory %s: %s", dir.c_str(), ec.message().c_str());
+    return dir;
+}
+
+}  // namespace bw
