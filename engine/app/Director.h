@@ -8,6 +8,7 @@
 
 #include "engine/app/Scheduler.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Scene.h"
 
 namespace bw {
 

@@ -1,0 +1,49 @@
+#pragma once
+// What nodes draw with: textured, tinted triangles in world design units (y up), solid
+// rectangles and clipping. Backends map design units to pixels.
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace bw {
+
+class Texture;
+class Node;
+
+struct Vertex {
+    Vec2 position;  // world design units
+    Color4B color;
+    Vec2 uv;        // 0..1 over the texture
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame cleared to `clear`.
+    virtual void beginFrame(Color4B clear) = 0;
+    // Presents the frame (window) or keeps it for a screenshot (headless).
+    virtual void endFrame() = 0;
+    // Triangles of `texture` (null = solid colour); `indices` may be null for a plain list.
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Clipping to a world-space rectangle, nested by intersection.
+    virtual void pushClip(const Rect& worldRect) = 0;
+    virtual void popClip() = 0;
+    // Writes the last frame as PNG; false (one log line) on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+
+    // A quad over `local` (node space) mapped by `world`, with a texture sub-rectangle.
+    void drawQuad(const Texture* texture, const Affine& world, const Rect& local, const Rect& uv, Color4B color);
+    // A solid rectangle in node space.
+    void drawRect(const Affine& world, const Rect& local, Color4B color) {
+        drawQuad(nullptr, world, local, Rect(0, 0, 1, 1), color);
+    }
+};
+
+// Draws the tree under `root` in drawing order: visible nodes only, opacity and colour
+// cascading, clipping nodes respected.
+void drawTree(Renderer& renderer, Node& root);
+
+}  // namespace bw

@@ -1,0 +1,82 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/app/World.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace bw {
+
+Texture::Texture(std::string path, SDL_Surface* surface) : path_(std::move(path)) { replaceSurface(surface); }
+
+Texture::~Texture() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::replaceSurface(SDL_Surface* surface) {
+    if (surface_ && surface_ != surface) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    width_ = surface ? surface->w : 0;
+    height_ = surface ? surface->h : 0;
+    ++version_;
+}
+
+struct TextureCache::Impl {
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
+    std::unordered_set<std::string> reportedMissing;
+};
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    static bool registered = [] {
+        registerReset("TextureCache", [] { TextureCache::getInstance().removeAll(); });
+        return true;
+    }();
+    (void)registered;
+    return cache;
+}
+
+TextureCache::Impl& TextureCache::impl() {
+    if (!impl_) impl_ = std::make_shared<Impl>();
+    return *impl_;
+}
+
+size_t TextureCache::size() const { return impl_ ? impl_->textures.size() : 0; }
+
+void TextureCache::removeAll() {
+    if (impl_) impl_->textures.clear();
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto& state = impl();
+    if (auto it = state.textures.find(name); it != state.textures.end()) return it->second.get();
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        if (state.reportedMissing.insert(name).second)
+            log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log(LogLevel::Error, "cannot convert picture %s: %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture>(name, rgba);
+    Texture* raw = texture.get();
+    state.textures.emplace(name, std::move(texture));
+    return raw;
+}
+
+}  // namespace bw

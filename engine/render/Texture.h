@@ -1,0 +1,51 @@
+#pragma once
+// A picture in memory, loaded once per path and shared (TextureCache owns them).
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace bw {
+
+class Texture {
+public:
+    // Takes ownership of an RGBA surface.
+    Texture(std::string path, SDL_Surface* surface);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& getPath() const { return path_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    SDL_Surface* getSurface() const { return surface_; }
+    // Bumped when the pixels change, so renderers re-upload.
+    unsigned getVersion() const { return version_; }
+    // Replaces the pixels (labels re-render their text into the same texture).
+    void replaceSurface(SDL_Surface* surface);
+
+private:
+    std::string path_;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    unsigned version_ = 0;
+};
+
+// Textures by content name, loaded on first use.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // The texture for a content name, or nullptr (one log line per missing name).
+    Texture* addImage(const std::string& name);
+    // Drops every cached texture (renderers must drop theirs first).
+    void removeAll();
+    size_t size() const;
+
+private:
+    TextureCache() = default;
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+    Impl& impl();
+};
+
+}  // namespace bw

@@ -1,0 +1,377 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+
+namespace bw {
+namespace {
+
+uint64_t nextArrival = 1;
+
+std::vector<std::unique_ptr<Node>>& removedNodes() {
+    static std::vector<std::unique_ptr<Node>> list;
+    return list;
+}
+
+
+}  // namespace
+
+void destroyRemovedNodes() {
+    // Destroying may remove more (a destructor dropping children is fine; loop until empty).
+    while (!removedNodes().empty()) {
+        auto batch = std::move(removedNodes());
+        removedNodes().clear();
+        batch.clear();
+    }
+}
+
+Node::Node() : orderOfArrival_(nextArrival++) {}
+
+Node::~Node() = default;
+
+uint8_t Node::getDisplayedOpacity() const {
+    float o = opacity_ / 255.f;
+    for (Node* p = parent_; p; p = p->parent_) o *= p->opacity_ / 255.f;
+    return static_cast<uint8_t>(std::lround(o * 255.f));
+}
+
+Color3B Node::getDisplayedColor() const {
+    Color3B c = color_;
+    for (Node* p = parent_; p; p = p->parent_) c = multiply(c, p->color_);
+    return c;
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_) return false;
+    }
+    return true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    localZOrder_ = z;
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+}
+
+void Node::insertChild(std::unique_ptr<Node> child) {
+    // Keep children sorted by z, then by order of addition.
+    child->orderOfArrival_ = nextArrival++;
+    int z = child->localZOrder_;
+    auto pos = std::upper_bound(children_.begin(), children_.end(), z,
+                                [](int value, const std::unique_ptr<Node>& n) { return value < n->localZOrder_; });
+    children_.insert(pos, std::move(child));
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child) {
+    if (!child) return nullptr;
+    return addChild(std::move(child), child->localZOrder_);
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder) {
+    if (!child) return nullptr;
+    if (child->parent_) {
+        log(LogLevel::Error, "node '%s' already has a parent", child->name_.c_str());
+        return nullptr;
+    }
+    Node* raw = child.get();
+    raw->localZOrder_ = localZOrder;
+    raw->parent_ = this;
+    insertChild(std::move(child));
+    if (running_) raw->setRunningRecursive(true);
+    return raw;
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder, const std::string& name) {
+    if (child) child->setName(name);
+    return addChild(std::move(child), localZOrder);
+}
+
+std::vector<Node*> Node::getChildren() const {
+    std::vector<Node*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& c : children_) {
+        if (c->tag_ == tag) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByPath(std::string_view path) const {
+    const Node* node = this;
+    while (node && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        node = node->getChildByName(part);
+    }
+    return const_cast<Node*>(node);
+}
+
+Node* Node::findDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Node* found = c->findDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    if (owned->running_) owned->setRunningRecursive(false);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeChild(Node* child) {
+    std::unique_ptr<Node> owned = detachChild(child);
+    if (!owned) return;
+    owned->cleanup();
+    removedNodes().push_back(std::move(owned));
+}
+
+void Node::removeAllChildren() {
+    while (!children_.empty()) removeChild(children_.back().get());
+}
+
+std::unique_ptr<Node> Node::releaseFromParent() {
+    return parent_ ? parent_->detachChild(this) : nullptr;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    updateScheduled_ = false;
+    for (auto& c : children_) c->cleanup();
+}
+
+void Node::setRunningRecursive(bool running) {
+    if (running) {
+        onEnter();
+    } else {
+        onExit();
+    }
+}
+
+void Node::onEnter() {
+    running_ = true;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnter();
+}
+
+void Node::onExit() {
+    running_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExit();
+}
+
+Affine Node::getNodeToParentTransform() const {
+    // Translate to position, rotate (clockwise), scale, then move the anchor to the origin.
+    float rad = -rotation_ * 3.14159265358979f / 180.f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Affine t;
+    t.a = cs * scaleX_;
+    t.b = sn * scaleX_;
+    t.c = -sn * scaleY_;
+    t.d = cs * scaleY_;
+    Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    t.tx = position_.x - (t.a * anchorPx.x + t.c * anchorPx.y);
+    t.ty = position_.y - (t.b * anchorPx.x + t.d * anchorPx.y);
+    return t;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+namespace {
+
+Rect boundsOf(const Affine& t, Size s) {
+    Vec2 corners[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}), t.apply({s.width, s.height})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Rect Node::getBoundingBox() const { return boundsOf(getNodeToParentTransform(), contentSize_); }
+Rect Node::getWorldBoundingBox() const { return boundsOf(getNodeToWorldTransform(), contentSize_); }
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+    if (!action) return nullptr;
+    Action* raw = action.get();
+    actions_.push_back(std::move(action));
+    raw->start(this);
+    return raw;
+}
+
+void Node::purgeStoppedActions() {
+    std::erase_if(actions_, [](const std::unique_ptr<Action>& a) { return a->isStopped() || a->isDone(); });
+}
+
+void Node::stopAction(Action* action) {
+    for (auto& a : actions_) {
+        if (a.get() == action) a->stop();
+    }
+    if (!runningActions_) purgeStoppedActions();
+}
+
+void Node::stopActionByTag(int tag) {
+    for (auto& a : actions_) {
+        if (a->getTag() == tag && !a->isStopped() && !a->isDone()) {
+            a->stop();
+            break;
+        }
+    }
+    if (!runningActions_) purgeStoppedActions();
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    for (auto& a : actions_) {
+        if (a->getTag() == tag) a->stop();
+    }
+    if (!runningActions_) purgeStoppedActions();
+}
+
+void Node::stopAllActions() {
+    for (auto& a : actions_) a->stop();
+    if (!runningActions_) actions_.clear();
+}
+
+Action* Node::getActionByTag(int tag) const {
+    for (const auto& a : actions_) {
+        if (a->getTag() == tag && !a->isStopped() && !a->isDone()) return a.get();
+    }
+    return nullptr;
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(),
+                                             [](const auto& a) { return !a->isStopped() && !a->isDone(); }));
+}
+
+void Node::runActions(float dt) {
+    if (actions_.empty()) return;
+    bool outer = !runningActions_;
+    runningActions_ = true;
+    // Actions started during this pass begin stepping next frame.
+    size_t count = actions_.size();
+    for (size_t i = 0; i < count && i < actions_.size(); ++i) {
+        Action* a = actions_[i].get();
+        if (a->isStopped() || a->isDone()) continue;
+        a->step(dt);
+    }
+    if (outer) {
+        runningActions_ = false;
+        purgeStoppedActions();
+    }
+}
+
+void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
+    for (auto& s : schedules_) {
+        if (s.key == key && !s.removed) {
+            s.fn = std::move(fn);
+            s.interval = interval;
+            return;
+        }
+    }
+    schedules_.push_back({key, std::move(fn), interval, 0, false});
+}
+
+void Node::unschedule(const std::string& key) {
+    for (auto& s : schedules_) {
+        if (s.key == key) s.removed = true;
+    }
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return std::any_of(schedules_.begin(), schedules_.end(),
+                       [&](const Schedule& s) { return s.key == key && !s.removed; });
+}
+
+void Node::unscheduleAllCallbacks() {
+    for (auto& s : schedules_) s.removed = true;
+}
+
+void Node::runSchedules(float dt) {
+    if (updateScheduled_) update(dt);
+    size_t count = schedules_.size();
+    for (size_t i = 0; i < count && i < schedules_.size(); ++i) {
+        if (schedules_[i].removed) continue;
+        schedules_[i].elapsed += dt;
+        if (schedules_[i].interval <= 0) {
+            float step = static_cast<float>(schedules_[i].elapsed);
+            schedules_[i].elapsed = 0;
+            auto fn = schedules_[i].fn;
+            fn(step);
+            continue;
+        }
+        // Fires as often as it fell due, so a long frame keeps the count right.
+        int guard = 0;
+        while (i < schedules_.size() && !schedules_[i].removed &&
+               schedules_[i].elapsed + 1e-6 >= schedules_[i].interval && guard++ < 100) {
+            schedules_[i].elapsed = std::max(0.0, schedules_[i].elapsed - schedules_[i].interval);
+            auto fn = schedules_[i].fn;
+            fn(schedules_[i].interval);
+        }
+    }
+    std::erase_if(schedules_, [](const Schedule& s) { return s.removed; });
+}
+
+void Node::copyPropertiesTo(Node& target) const {
+    target.name_ = name_;
+    target.tag_ = tag_;
+    target.position_ = position_;
+    target.anchor_ = anchor_;
+    target.contentSize_ = contentSize_;
+    target.scaleX_ = scaleX_;
+    target.scaleY_ = scaleY_;
+    target.rotation_ = rotation_;
+    target.opacity_ = opacity_;
+    target.color_ = color_;
+    target.visible_ = visible_;
+    target.localZOrder_ = localZOrder_;
+}
+
+std::unique_ptr<Node> Node::clone() const {
+    std::unique_ptr<Node> copy = newInstance();
+    copyPropertiesTo(*copy);
+    for (const auto& c : children_) copy->addChild(c->clone(), c->localZOrder_);
+    return copy;
+}
+
+}  // namespace bw

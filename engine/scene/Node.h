@@ -1,0 +1,214 @@
+#pragma once
+// The scene-graph node: transform, look, children, actions and schedules.
+//
+// Coordinates are y-up. A child's position is in its parent's local space, whose origin is
+// the parent's bottom-left content corner; the anchor point (a fraction of the content size)
+// sits at the position, and scale and rotation (degrees, clockwise) pivot there. Opacity and
+// colour cascade to children. A parent owns its children; everyone else holds plain
+// pointers. removeFromParent() detaches at once, stops the node's actions and schedules, and
+// destroys it at the end of the frame, so a call-back may remove its own node.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace bw {
+
+class Action;
+class Renderer;
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static std::unique_ptr<Node> create() { return std::make_unique<Node>(); }
+
+    // The node kind as scene files and the driver's dump name it.
+    virtual const char* kind() const { return "Node"; }
+
+    // Identity.
+    const std::string& getName() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // Geometry.
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    Size getContentSize() const { return contentSize_; }
+    virtual void setContentSize(Size size) { contentSize_ = size; }
+    // Uniform scale reads as the x scale.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float sx) { scaleX_ = sx; }
+    void setScaleY(float sy) { scaleY_ = sy; }
+    float getRotation() const { return rotation_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+
+    // Look.
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    Color3B getColor() const { return color_; }
+    virtual void setColor(Color3B color) { color_ = color; }
+    // Opacity and colour after cascading from every ancestor.
+    uint8_t getDisplayedOpacity() const;
+    Color3B getDisplayedColor() const;
+    bool isVisible() const { return visible_; }
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    // True when this node and all its ancestors are visible.
+    bool isVisibleInTree() const;
+
+    // Drawing order among siblings: lower first; ties keep the order of addition.
+    int getLocalZOrder() const { return localZOrder_; }
+    void setLocalZOrder(int z);
+
+    // Tree. addChild takes ownership and returns the child.
+    Node* addChild(std::unique_ptr<Node> child);
+    Node* addChild(std::unique_ptr<Node> child, int localZOrder);
+    Node* addChild(std::unique_ptr<Node> child, int localZOrder, const std::string& name);
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int localZOrder = 0) {
+        T* raw = child.get();
+        addChild(std::unique_ptr<Node>(std::move(child)), localZOrder);
+        return raw;
+    }
+    Node* getParent() const { return parent_; }
+    // Children in drawing order.
+    std::vector<Node*> getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getChildAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    // A direct child by name (the first in drawing order), or nullptr.
+    Node* getChildByName(std::string_view name) const;
+    // A direct child by tag, or nullptr.
+    Node* getChildByTag(int tag) const;
+    // Follows a slash-separated chain of direct children ("Node_Top/Button_Pause").
+    Node* getChildByPath(std::string_view path) const;
+    // The first descendant of that name at any depth (depth first, drawing order).
+    Node* findDescendant(std::string_view name) const;
+    template <class T>
+    T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    // Detaches and destroys at the end of the frame (actions and schedules stop now).
+    void removeFromParent();
+    void removeChild(Node* child);
+    void removeAllChildren();
+    // Detaches and hands ownership back (actions are kept; for moving a node elsewhere).
+    std::unique_ptr<Node> releaseFromParent();
+    // The scene at the root of this node's tree, when it is running.
+    bool isRunning() const { return running_; }
+
+    // Transforms.
+    Affine getNodeToParentTransform() const;
+    Affine getNodeToWorldTransform() const;
+    Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+    // The content rectangle in the parent's space (axis-aligned bounds).
+    Rect getBoundingBox() const;
+    // The content rectangle in world space (axis-aligned bounds).
+    Rect getWorldBoundingBox() const;
+
+    // Actions. The node owns what it runs; stopping destroys at a safe point.
+    Action* runAction(std::unique_ptr<Action> action);
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    void stopAllActions();
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // Schedules: `fn` every `interval` seconds (0 = every frame) under `key`.
+    void schedule(std::function<void(float)> fn, float interval, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Calls update(dt) every frame.
+    void scheduleUpdate() { updateScheduled_ = true; }
+    void unscheduleUpdate() { updateScheduled_ = false; }
+    virtual void update(float dt) {}
+
+    // Called when the node joins / leaves the running scene.
+    virtual void onEnter();
+    virtual void onExit();
+
+    // Draws this node's own content (children are drawn by the tree walk).
+    virtual void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {}
+    // Clipping rectangle in this node's space that children are clipped to, if any.
+    virtual bool getClippingRect(Rect& out) const { return false; }
+
+    // A deep copy: properties and children, without actions or schedules.
+    std::unique_ptr<Node> clone() const;
+
+    // Frame work, called by the Director: schedules and per-frame update; then actions.
+    void runSchedules(float dt);
+    void runActions(float dt);
+    bool hasTimedWork() const { return !actions_.empty() || !schedules_.empty() || updateScheduled_; }
+
+protected:
+    // A blank node of the same type (clone() fills it).
+    virtual std::unique_ptr<Node> newInstance() const { return std::make_unique<Node>(); }
+    // Copies this node's own properties (not children) into `target` of the same type.
+    virtual void copyPropertiesTo(Node& target) const;
+    // Hook after the content size changed (layouts, backgrounds).
+    virtual void onContentSizeChanged() {}
+
+private:
+    struct Schedule {
+        std::string key;
+        std::function<void(float)> fn;
+        float interval = 0;
+        double elapsed = 0;
+        bool removed = false;
+    };
+    void insertChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> detachChild(Node* child);
+    void cleanup();
+    void setRunningRecursive(bool running);
+    void purgeStoppedActions();
+
+    std::string name_;
+    int tag_ = -1;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    int localZOrder_ = 0;
+    uint64_t orderOfArrival_ = 0;
+    Node* parent_ = nullptr;
+    bool running_ = false;
+    bool updateScheduled_ = false;
+    bool runningActions_ = false;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Action>> actions_;
+    std::vector<Schedule> schedules_;
+
+protected:
+    // Sprites and widgets default their anchor to the centre.
+    void setDefaultAnchor(Vec2 anchor) { anchor_ = anchor; }
+};
+
+// Destroys nodes removed during the frame (the Director calls it at the end of each frame).
+void destroyRemovedNodes();
+
+}  // namespace bw

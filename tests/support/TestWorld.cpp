@@ -1,0 +1,43 @@
+#include "support/TestWorld.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Director.h"
+#include "engine/app/World.h"
+#include "engine/base/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace bw::test {
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+void WorldTest::SetUp() {
+    saveDir_ = makeTempDir("brawnly-test");
+    settings() = Settings{};
+    settings().headless = true;
+    settings().saveDir = saveDir_;
+    resetWorld();
+}
+
+void WorldTest::TearDown() {
+    resetWorld();
+    std::error_code ec;
+    if (!saveDir_.empty()) fs::remove_all(saveDir_, ec);
+}
+
+void WorldTest::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0);
+}
+
+void WorldTest::advance(double seconds) {
+    runFrames(static_cast<int>(std::llround(seconds * 60.0)));
+}
+
+}  // namespace bw::test
