@@ -1,0 +1,77 @@
+// The Director: design-resolution policies, pause, main-thread work, scene replacement.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/app/Director.h"
+#include "support/TestWorld.h"
+
+namespace bw {
+namespace {
+
+class DirectorTest : public test::WorldTest {};
+
+TEST_F(DirectorTest, ResolutionPoliciesGiveTheWindowSizeInDesignUnits) {
+    struct Case { Size frame; Size design; ResolutionPolicy policy; Size expected; };
+    const Case cases[] = {
+        {{1080, 1920}, {1080, 1920}, ResolutionPolicy::FixedWidth, {1080, 1920}},
+        {{1080, 2160}, {1080, 1920}, ResolutionPolicy::FixedWidth, {1080, 2160}},
+        {{1536, 2048}, {1080, 1920}, ResolutionPolicy::FixedWidth, {1080, 1440}},
+        {{1536, 2048}, {1080, 1920}, ResolutionPolicy::FixedHeight, {1440, 1920}},
+        {{1080, 1080}, {1080, 1920}, ResolutionPolicy::FixedHeight, {1920, 1920}},
+        {{1080, 1080}, {1620, 1920}, ResolutionPolicy::ExactFit, {1620, 1920}},
+        {{720, 1280}, {1080, 1920}, ResolutionPolicy::FixedWidth, {1080, 1920}},
+        {{1440, 2560}, {1080, 1920}, ResolutionPolicy::FixedWidth, {1080, 1920}},
+    };
+    Director* d = Director::getInstance();
+    for (const auto& c : cases) {
+        d->setFrameSize(c.frame);
+        d->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+        EXPECT_EQ(d->getWinSize(), c.expected) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(d->getVisibleSize(), c.expected);
+    }
+}
+
+TEST_F(DirectorTest, MainThreadWorkRunsOnceAFrameEvenWhilePaused) {
+    Director* d = Director::getInstance();
+    d->pause();
+    int ran = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) d->runOnMainThread([&] { ++ran; });
+    });
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    runFrames(1);
+    EXPECT_EQ(ran, 100);
+}
+
+TEST_F(DirectorTest, UnpausableSchedulerEntriesRunWhilePausedAndPausableOnesWait) {
+    Director* d = Director::getInstance();
+    int audio = 0, game = 0;
+    d->getScheduler().schedule("audio", [&](float) { ++audio; }, 0, false);
+    d->getScheduler().schedule("game", [&](float) { ++game; }, 0.1f, true);
+    d->pause();
+    advance(1.0);
+    EXPECT_EQ(audio, 60);
+    EXPECT_EQ(game, 0);
+    d->resume();
+    advance(1.0);
+    EXPECT_EQ(game, 10);
+}
+
+TEST_F(DirectorTest, ReplacingTheSceneHappensAtTheNextFrame) {
+    Director* d = Director::getInstance();
+    d->runWithScene(Scene::create());
+    Scene* first = d->getRunningScene();
+    EXPECT_TRUE(first->isRunning());
+    auto second = Scene::create();
+    Scene* secondRaw = second.get();
+    d->replaceScene(std::move(second));
+    EXPECT_EQ(d->getRunningScene(), first);
+    runFrames(1);
+    EXPECT_EQ(d->getRunningScene(), secondRaw);
+    EXPECT_TRUE(secondRaw->isRunning());
+}
+
+}  // namespace
+}  // namespace bw
