@@ -1,0 +1,314 @@
+#include "engine/driver/Driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/app/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "engine/driver/Inspect.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace bw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// Every descendant of `from` named `name`, in drawing order.
+void collectNamed(const Node& from, const std::string& name, std::vector<Node*>& out) {
+    size_t count = from.getChildrenCount();
+    for (size_t i = 0; i < count; ++i) {
+        Node* c = from.getChildAt(i);
+        if (c->getName() == name) out.push_back(c);
+        collectNamed(*c, name, out);
+    }
+}
+
+void matchPath(const Node& from, const std::vector<std::string>& parts, size_t index, std::vector<Node*>& out) {
+    std::vector<Node*> hits;
+    collectNamed(from, parts[index], hits);
+    for (Node* h : hits) {
+        if (index + 1 == parts.size()) {
+            out.push_back(h);
+        } else {
+            matchPath(*h, parts, index + 1, out);
+        }
+    }
+}
+
+std::string restOfLine(const std::string& line, size_t wordsToSkip) {
+    size_t pos = 0;
+    for (size_t w = 0; w < wordsToSkip; ++w) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+    size_t end = line.find_last_not_of(" \t\r\n");
+    return line.substr(pos, end - pos + 1);
+}
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", std::abs(v) < 1e-9 ? 0.0 : v);
+    return buf;
+}
+
+void dumpNode(const Node& node, std::string& out, int depth) {
+    NodeInspection info = inspectNode(node);
+    Vec2 world = node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    std::string pad(static_cast<size_t>(depth) * 2, ' ');
+    out += pad + "{\"name\":" + jsonQuote(node.getName()) + ",\"kind\":" + jsonQuote(node.kind());
+    out += ",\"visible\":" + std::string(node.isVisible() ? "true" : "false");
+    out += ",\"x\":" + number(world.x) + ",\"y\":" + number(world.y);
+    out += ",\"scaleX\":" + number(node.getScaleX()) + ",\"scaleY\":" + number(node.getScaleY());
+    out += ",\"rotation\":" + number(node.getRotation()) + ",\"opacity\":" + std::to_string(node.getOpacity());
+    if (!info.text.empty()) out += ",\"text\":" + jsonQuote(info.text);
+    if (!info.texture.empty()) out += ",\"texture\":" + jsonQuote(info.texture);
+    if (!info.animation.empty()) out += ",\"animation\":" + jsonQuote(info.animation);
+    size_t count = node.getChildrenCount();
+    if (count == 0) {
+        out += "}";
+        return;
+    }
+    out += ",\"children\":[\n";
+    for (size_t i = 0; i < count; ++i) {
+        dumpNode(*node.getChildAt(i), out, depth + 1);
+        out += i + 1 < count ? ",\n" : "\n";
+    }
+    out += pad + "]}";
+}
+
+}  // namespace
+
+bool Driver::fail(const std::string& message) {
+    error_ = (lineNumber_ > 0 ? "line " + std::to_string(lineNumber_) + ": " : std::string()) + "'" + command_ +
+             "': " + message;
+    return false;
+}
+
+Node* Driver::find(const std::string& path) const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    std::vector<std::string> parts = splitPath(path);
+    if (!scene || parts.empty()) return nullptr;
+    std::vector<Node*> matches;
+    matchPath(*scene, parts, 0, matches);
+    for (Node* m : matches) {
+        if (m->isVisibleInTree()) return m;
+    }
+    return matches.empty() ? nullptr : matches.front();
+}
+
+bool Driver::isShown(const std::string& path) const {
+    Node* n = find(path);
+    return n && n->isVisibleInTree();
+}
+
+std::string Driver::textOf(const Node& node) const { return inspectNode(node).text; }
+
+Vec2 Driver::centreOf(const Node& node) const {
+    Size s = node.getContentSize();
+    return node.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+void Driver::advance(double seconds) {
+    long frames = std::lround(seconds / kFrame);
+    for (long i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrame);
+}
+
+bool Driver::press(const std::string& path) {
+    Node* n = find(path);
+    if (!n) return fail("no node at path " + path);
+    pressPoint_ = centreOf(*n);
+    pressed_ = true;
+    Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase::Began, 0, pressPoint_);
+    return true;
+}
+
+bool Driver::release(const std::string& path) {
+    Node* n = find(path);
+    if (!n) return fail("no node at path " + path);
+    Vec2 at = centreOf(*n);
+    auto& dispatcher = Director::getInstance()->getEventDispatcher();
+    if (pressed_ && !(at == pressPoint_)) dispatcher.dispatchTouch(TouchPhase::Moved, 0, at);
+    dispatcher.dispatchTouch(TouchPhase::Ended, 0, at);
+    pressed_ = false;
+    return true;
+}
+
+bool Driver::tap(const std::string& path) {
+    Node* n = find(path);
+    if (!n) return fail("no node at path " + path);
+    if (!n->isVisibleInTree()) return fail("node " + path + " is hidden");
+    Vec2 at = centreOf(*n);
+    auto& dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher.dispatchTouch(TouchPhase::Began, 0, at);
+    dispatcher.dispatchTouch(TouchPhase::Ended, 0, at);
+    return true;
+}
+
+bool Driver::drag(const std::string& path, float dx, float dy) {
+    Node* n = find(path);
+    if (!n) return fail("no node at path " + path);
+    Vec2 from = centreOf(*n);
+    auto& dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher.dispatchTouch(TouchPhase::Began, 0, from);
+    // Several small moves, as a finger gives them.
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i) {
+        dispatcher.dispatchTouch(TouchPhase::Moved, 0, from + Vec2(dx * i / steps, dy * i / steps));
+    }
+    dispatcher.dispatchTouch(TouchPhase::Ended, 0, from + Vec2(dx, dy));
+    return true;
+}
+
+bool Driver::key(const std::string& name) {
+    (void)name;
+    return fail("key events are not wired yet");
+}
+
+std::string Driver::dumpJson() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return "null\n";
+    std::string out;
+    dumpNode(*scene, out, 0);
+    out += "\n";
+    return out;
+}
+
+bool Driver::dump(const std::string& file) {
+    if (!writeFile(file, dumpJson())) return fail("cannot write " + file);
+    return true;
+}
+
+bool Driver::screenshot(const std::string& file) {
+    Director* d = Director::getInstance();
+    if (!d->getRenderer()) return fail("no renderer to take a screenshot with");
+    d->drawScene();
+    if (!d->getRenderer()->saveScreenshot(file)) return fail("cannot write screenshot " + file);
+    return true;
+}
+
+bool Driver::execute(const std::string& rawLine, int lineNumber) {
+    lineNumber_ = lineNumber;
+    std::string line = rawLine;
+    if (size_t hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash) line.clear();
+    std::vector<std::string> words = splitWords(line);
+    if (words.empty()) return true;
+    command_ = restOfLine(line, 0);
+    const std::string& cmd = words[0];
+    auto need = [&](size_t n) { return words.size() >= n + 1; };
+    auto toDouble = [](const std::string& s, double& out) {
+        char* end = nullptr;
+        out = std::strtod(s.c_str(), &end);
+        return end && *end == '\0' && !s.empty();
+    };
+    trace("driver", TraceFields().add("line", lineNumber).add("command", command_));
+
+    if (cmd == "seed") {
+        double n = 0;
+        if (!need(1) || !toDouble(words[1], n)) return fail("seed needs a number");
+        seedRandom(static_cast<uint32_t>(n));
+        return true;
+    }
+    if (cmd == "advance") {
+        double s = 0;
+        if (!need(1) || !toDouble(words[1], s) || s < 0) return fail("advance needs seconds");
+        advance(s);
+        return true;
+    }
+    if (cmd == "tap") return need(1) ? tap(words[1]) : fail("tap needs a path");
+    if (cmd == "press") return need(1) ? press(words[1]) : fail("press needs a path");
+    if (cmd == "release") return need(1) ? release(words[1]) : fail("release needs a path");
+    if (cmd == "drag") {
+        double dx = 0, dy = 0;
+        if (!need(3) || !toDouble(words[2], dx) || !toDouble(words[3], dy)) return fail("drag needs PATH DX DY");
+        return drag(words[1], static_cast<float>(dx), static_cast<float>(dy));
+    }
+    if (cmd == "key") return need(1) ? key(words[1]) : fail("key needs a name");
+    if (cmd == "expect-visible" || cmd == "expect-hidden") {
+        if (!need(1)) return fail(cmd + " needs a path");
+        Node* n = find(words[1]);
+        bool shown = n && n->isVisibleInTree();
+        if (cmd == "expect-visible" && !shown) return fail(n ? "found it, but hidden" : "no node at that path");
+        if (cmd == "expect-hidden" && shown) return fail("found it visible");
+        return true;
+    }
+    if (cmd == "expect-text") {
+        if (!need(1)) return fail("expect-text needs a path");
+        Node* n = find(words[1]);
+        if (!n) return fail("no node at that path");
+        std::string want = restOfLine(line, 2);
+        std::string got = textOf(*n);
+        if (got != want) return fail("found text \"" + got + "\"");
+        return true;
+    }
+    if (cmd == "expect-anim") {
+        if (!need(2)) return fail("expect-anim needs PATH NAME");
+        Node* n = find(words[1]);
+        if (!n) return fail("no node at that path");
+        std::string got = inspectNode(*n).animation;
+        if (got != words[2]) return fail("found animation \"" + got + "\"");
+        return true;
+    }
+    if (cmd == "dump") return need(1) ? dump(words[1]) : fail("dump needs a file");
+    if (cmd == "screenshot") return need(1) ? screenshot(words[1]) : fail("screenshot needs a file");
+    if (cmd == "quit") {
+        quit_ = true;
+        return true;
+    }
+    return fail("unknown command " + cmd);
+}
+
+int Driver::runScript(std::istream& in, const std::string& scriptName) {
+    int lineNumber = 0;
+    for (std::string line; !quit_ && std::getline(in, line);) {
+        ++lineNumber;
+        if (!execute(line, lineNumber)) {
+            std::fprintf(stderr, "%s: %s\n", scriptName.c_str(), error_.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int runDriverScript(const std::string& file) {
+    Driver driver;
+    if (file == "-") return driver.runScript(std::cin, "stdin");
+    std::ifstream in(file);
+    if (!in) {
+        log(LogLevel::Error, "cannot open script %s", file.c_str());
+        return 2;
+    }
+    return driver.runScript(in, file);
+}
+
+}  // namespace bw
