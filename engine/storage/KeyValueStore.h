@@ -1,0 +1,62 @@
+#pragma once
+// Saved progress: integers and booleans by key, kept in one SQLite file in the save
+// directory. Every set is committed before it returns; reads come from a memory mirror.
+// docs/save-store.md describes the file and how damaged files are handled.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bw {
+
+class KeyValueStore {
+public:
+    // The process-wide store, opened on first use in saveDirectory().
+    static KeyValueStore& getInstance();
+    // Closes the process-wide store; the next getInstance() opens it again.
+    static void destroyInstance();
+
+    // Opens (or creates) the store file `brawnly.db` in `directory`. A file that is not a
+    // usable store is moved aside and a fresh one started; when no file can be used at all,
+    // the store keeps values in memory only (both cases log a line).
+    explicit KeyValueStore(const std::string& directory);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // The saved integer of `key`, or `defaultValue` while the key is absent.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    // Saves an integer under `key` (committed before returning).
+    void setIntegerForKey(const std::string& key, int value);
+    // The saved boolean of `key` (any non-zero value is true), or `defaultValue`.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    // Saves a boolean under `key` as 1 or 0 (committed before returning).
+    void setBoolForKey(const std::string& key, bool value);
+    // True when `key` has a saved value.
+    bool hasKey(const std::string& key) const;
+    // Removes `key`, so reads return their default again.
+    void erase(const std::string& key);
+
+    // Full path of the store file.
+    const std::string& path() const { return path_; }
+    // False when the store could not open any file and keeps values in memory only.
+    bool isPersistent() const { return db_ != nullptr; }
+
+private:
+    enum class OpenResult { Ok, Unusable, Unavailable };
+    OpenResult open();
+    OpenResult checkSchemaAndLoad();
+    void close();
+    bool moveAside();
+    void write(const std::string& key, std::int64_t value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    std::unordered_map<std::string, std::int64_t> values_;
+};
+
+}  // namespace bw

@@ -1,0 +1,180 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/World.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "support/TestWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace bw {
+namespace {
+
+class KeyValueStoreTest : public test::WorldTest {
+protected:
+    std::string dbPath() const { return (fs::path(saveDir()) / "brawnly.db").string(); }
+};
+
+TEST_F(KeyValueStoreTest, AbsentKeysReturnTheGivenDefault) {
+    KeyValueStore store(saveDir());
+    EXPECT_EQ(store.getIntegerForKey("SAVE_GOLD", 0), 0);
+    EXPECT_EQ(store.getIntegerForKey("SAVE_CHAPTER_MEMBER_3", -1), -1);
+    EXPECT_TRUE(store.getBoolForKey("SAVE_IS_PLAY_SOUND", true));
+    EXPECT_FALSE(store.getBoolForKey("SAVE_OPEN_GYM_GROUP_2", false));
+    EXPECT_FALSE(store.hasKey("SAVE_GOLD"));
+    EXPECT_TRUE(store.isPersistent());
+}
+
+TEST_F(KeyValueStoreTest, IntegersAndBoolsSurviveReopening) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"SAVE_GOLD", 1250}, {"SAVE_HINT", -2}, {"SAVE_LEVEL", 0}, {"MAX", INT_MAX}, {"MIN", INT_MIN}};
+    {
+        KeyValueStore store(saveDir());
+        for (const auto& [key, value] : ints) store.setIntegerForKey(key, value);
+        store.setBoolForKey("SAVE_IS_PLAY_SOUND", false);
+        store.setBoolForKey("SAVE_OPEN_NEW_MEMBER_2", true);
+        store.setIntegerForKey("SAVE_HINT", 7);  // overwrite
+        store.setIntegerForKey("GONE", 5);
+        store.erase("GONE");
+    }
+    KeyValueStore store(saveDir());
+    for (const auto& [key, value] : ints) {
+        if (key != "SAVE_HINT") {
+            EXPECT_EQ(store.getIntegerForKey(key, 99), value) << key;
+        }
+    }
+    EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 99), 7);
+    EXPECT_FALSE(store.getBoolForKey("SAVE_IS_PLAY_SOUND", true));
+    EXPECT_TRUE(store.getBoolForKey("SAVE_OPEN_NEW_MEMBER_2", false));
+    EXPECT_FALSE(store.hasKey("GONE"));
+    EXPECT_EQ(store.getIntegerForKey("GONE", 42), 42);
+}
+
+TEST_F(KeyValueStoreTest, SharedInstanceOpensInSaveDirectoryAndIsRebuiltByReset) {
+    KeyValueStore::getInstance().setIntegerForKey("SAVE_GOLD", 30);
+    EXPECT_EQ(KeyValueStore::getInstance().path(), dbPath());
+    resetWorld();  // closes it; the same save directory opens again on next use
+    EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("SAVE_GOLD", 0), 30);
+}
+
+TEST_F(KeyValueStoreTest, KeysWithQuotesAndSqlCharactersAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "it's",           "\"quoted\"",  "x'); DROP TABLE kv; --", "a%d%s%n", "", "ключ 🏋",
+        "semi;colon\n\t", "back\\slash", std::string("nul\0inside", 10),
+    };
+    {
+        KeyValueStore store(saveDir());
+        for (size_t i = 0; i < keys.size(); ++i) store.setIntegerForKey(keys[i], static_cast<int>(i) + 1);
+    }
+    KeyValueStore store(saveDir());
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.getIntegerForKey(keys[i], 0), int(i) + 1) << i;
+    EXPECT_FALSE(store.hasKey("nul"));
+}
+
+// Makes a raw SQLite file at `path` from `sql`, as another program (or version) would.
+void writeRawDatabase(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideLoggedAndAFreshStoreStarts) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const std::string& p) { ASSERT_TRUE(writeFile(p, std::string(3000, 'Z'))); }},
+        {"truncated store",
+         [](const std::string& p) {
+             writeRawDatabase(p, "PRAGMA journal_mode=DELETE; CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER "
+                                 "NOT NULL); INSERT INTO kv VALUES('SAVE_GOLD', 5);");
+             auto bytes = readFile(p);
+             ASSERT_TRUE(bytes);
+             ASSERT_TRUE(writeFile(p, bytes->substr(0, 600)));
+         }},
+        {"another program's tables",
+         [](const std::string& p) { writeRawDatabase(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
+        {"kv table of another layout",
+         [](const std::string& p) { writeRawDatabase(p, "CREATE TABLE kv(key TEXT, value INTEGER);"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = (fs::path(saveDir()) / c.what).string();
+        fs::create_directories(dir);
+        std::string path = (fs::path(dir) / "brawnly.db").string();
+        c.make(path);
+        auto original = readFile(path);
+        ASSERT_TRUE(original);
+
+        LogCapture logs;
+        {
+            KeyValueStore store(dir);
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_EQ(store.getIntegerForKey("SAVE_GOLD", -1), -1);
+            store.setIntegerForKey("SAVE_GOLD", 10);
+        }
+        std::string aside = path + ".corrupt-1";
+        EXPECT_TRUE(readFile(aside) == original) << "the unreadable file is kept byte for byte";
+        EXPECT_EQ(logs.count(aside), 1);
+        EXPECT_TRUE(logs.count(path) >= 1);
+        EXPECT_EQ(KeyValueStore(dir).getIntegerForKey("SAVE_GOLD", -1), 10);
+    }
+}
+
+TEST_F(KeyValueStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstOneMovedAside) {
+    ASSERT_TRUE(writeFile(dbPath(), "first broken file, long enough to be taken for a header ........"));
+    LogCapture logs;
+    { KeyValueStore store(saveDir()); }
+    fs::remove(dbPath() + "-wal");
+    fs::remove(dbPath() + "-shm");
+    ASSERT_TRUE(writeFile(dbPath(), "second broken file, long enough to be taken for a header ......."));
+    { KeyValueStore store(saveDir()); }
+    EXPECT_EQ(readFile(dbPath() + ".corrupt-1").value_or("").substr(0, 5), "first");
+    EXPECT_EQ(readFile(dbPath() + ".corrupt-2").value_or("").substr(0, 6), "second");
+}
+
+TEST_F(KeyValueStoreTest, FailedWriteIsLoggedWithItsKeyAndPlayGoesOn) {
+    // A trigger that refuses one key stands in for a full or failing disk.
+    writeRawDatabase(dbPath(),
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'SAVE_GOLD' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    LogCapture logs;
+    {
+        KeyValueStore store(saveDir());
+        store.setIntegerForKey("SAVE_GOLD", 500);
+        store.setIntegerForKey("SAVE_HINT", 3);
+        EXPECT_EQ(store.getIntegerForKey("SAVE_GOLD", 0), 500) << "the running game still sees the value";
+    }
+    EXPECT_EQ(logs.count("SAVE_GOLD"), 1);
+    EXPECT_TRUE(logs.contains("disk says no"));
+    KeyValueStore store(saveDir());
+    EXPECT_FALSE(store.hasKey("SAVE_GOLD"));
+    EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, UnopenableDirectoryKeepsValuesInMemoryWithoutMovingAnything) {
+    std::string notADir = (fs::path(saveDir()) / "plain-file").string();
+    ASSERT_TRUE(writeFile(notADir, "x"));
+    LogCapture logs;
+    KeyValueStore store(notADir);
+    EXPECT_FALSE(store.isPersistent());
+    store.setBoolForKey("SAVE_IS_PLAY_VIBRATION", false);
+    EXPECT_FALSE(store.getBoolForKey("SAVE_IS_PLAY_VIBRATION", true));
+    EXPECT_TRUE(logs.contains("in memory only"));
+    EXPECT_EQ(readFile(notADir), "x");
+}
+
+}  // namespace
+}  // namespace bw
