@@ -1,0 +1,61 @@
+#include "data/JsonValue.h"
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* json;  // a value as it stands in a data file
+    int asInt;
+    float asFloat;
+    const char* asText;
+};
+
+// Each value is read through its printed-back form: numbers in full, integers cut at the
+// decimal point, other kinds reading 0, strings keeping their escapes.
+const Case kCases[] = {
+    {"5", 5, 5.0f, ""},
+    {"2.9", 2, 2.9f, "."},
+    {"-3.7", -3, -3.7f, "3."},
+    {"1e3", 1000, 1000.0f, "00"},
+    {"1e20", 1, 1e20f, "e+2"},  // printed as 1e+20, so atoi stops at the "e"
+    {"0.1", 0, 0.1f, "."},
+    {"\"5\"", 0, 0.0f, "5"},
+    {"true", 0, 0.0f, "ru"},
+    {"null", 0, 0.0f, "ul"},
+    {"\"a\\nb\"", 0, 0.0f, "a\\nb"},
+    {"\"say \\\"hi\\\"\"", 0, 0.0f, "say \\\"hi\\\""},
+    {"\"caf\\u00e9\"", 0, 0.0f, "caf\xc3\xa9"},
+    {"\"a\\/b\"", 0, 0.0f, "a/b"},
+    {"\"\"", 0, 0.0f, ""},
+};
+
+TEST(JsonValue, ValuesConvertThroughTheirPrintedForm) {
+    for (const Case& c : kCases) {
+        cJSON* item = cJSON_Parse(c.json);
+        ASSERT_NE(item, nullptr) << c.json;
+        EXPECT_EQ(jsonvalue::toInt(item), c.asInt) << c.json;
+        EXPECT_FLOAT_EQ(jsonvalue::toFloat(item), c.asFloat) << c.json;
+        EXPECT_EQ(jsonvalue::toText(item), c.asText) << c.json;
+        cJSON_Delete(item);
+    }
+}
+
+TEST(JsonValue, AnAbsentValueReadsAsZeroAndEmpty) {
+    EXPECT_EQ(jsonvalue::toInt(nullptr), 0);
+    EXPECT_EQ(jsonvalue::toFloat(nullptr), 0.0f);
+    EXPECT_EQ(jsonvalue::toText(nullptr), "");
+}
+
+TEST(JsonValue, KeysAreLookedUpRegardlessOfLetterCase) {
+    cJSON* row = cJSON_Parse("{\"NoteNum\": 4}");
+    RowReader reader("pattern", 0, row);
+    EXPECT_EQ(reader.getInt("notenum"), 4);
+    EXPECT_TRUE(reader.ok());
+    cJSON_Delete(row);
+}
+
+}  // namespace
