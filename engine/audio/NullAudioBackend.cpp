@@ -1,0 +1,111 @@
+#include "engine/audio/NullAudioBackend.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/audio/SoundFileInfo.h"
+
+namespace bw {
+namespace {
+
+constexpr const char* kScheduleKey = "audio-null-clock";
+// Finishing a little early absorbs float sums of 1/60 s steps.
+constexpr double kTimeEpsilon = 1e-6;
+
+// The backend the scheduler entry drives; the entry holds no pointer of its own, so a
+// backend destroyed while the Director lives leaves a harmless entry behind.
+NullAudioBackend*& activeBackend() {
+    static NullAudioBackend* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+NullAudioBackend::NullAudioBackend() { activeBackend() = this; }
+
+NullAudioBackend::~NullAudioBackend() {
+    if (activeBackend() == this) activeBackend() = nullptr;
+}
+
+bool NullAudioBackend::load(const std::string& fullPath, std::string& error) {
+    if (durations_.count(fullPath)) return true;
+    std::optional<SoundFileInfo> info = readSoundFileInfo(fullPath, kFallbackSeconds, &error);
+    if (!info) return false;
+    durations_[fullPath] = info->duration;
+    return true;
+}
+
+double NullAudioBackend::duration(const std::string& fullPath) {
+    std::string error;
+    if (!load(fullPath, error)) return -1;
+    return durations_[fullPath];
+}
+
+bool NullAudioBackend::play(int id, const std::string& fullPath, bool loop, float, std::string& error) {
+    if (!load(fullPath, error)) return false;
+    Voice v;
+    v.duration = durations_[fullPath];
+    v.loop = loop;
+    v.startFrame = Director::getInstance()->getTotalFrames();
+    voices_[id] = v;
+    ensureScheduled();
+    return true;
+}
+
+void NullAudioBackend::ensureScheduled() {
+    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    if (scheduler.isScheduled(kScheduleKey)) return;
+    scheduler.schedule(
+        kScheduleKey,
+        [](float dt) {
+            if (NullAudioBackend* backend = activeBackend()) backend->tick(dt);
+        },
+        0, /*pausable=*/false);
+}
+
+void NullAudioBackend::stop(int id) { voices_.erase(id); }
+
+void NullAudioBackend::pause(int id) {
+    if (auto it = voices_.find(id); it != voices_.end()) it->second.paused = true;
+}
+
+void NullAudioBackend::resume(int id) {
+    if (auto it = voices_.find(id); it != voices_.end()) it->second.paused = false;
+}
+
+void NullAudioBackend::setLoop(int id, bool loop) {
+    if (auto it = voices_.find(id); it != voices_.end()) it->second.loop = loop;
+}
+
+void NullAudioBackend::stopAllAndUncache() {
+    voices_.clear();
+    durations_.clear();
+}
+
+double NullAudioBackend::position(int id) const {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? -1 : it->second.position;
+}
+
+void NullAudioBackend::tick(float dt) {
+    unsigned long frame = Director::getInstance()->getTotalFrames();
+    std::vector<int> finished;
+    for (auto& [id, v] : voices_) {
+        if (v.paused || v.startFrame == frame) continue;
+        v.position += dt;
+        if (v.position + kTimeEpsilon < v.duration) continue;
+        if (v.loop) {
+            v.position = v.duration > 0 ? std::fmod(v.position, v.duration) : 0;
+        } else {
+            finished.push_back(id);
+        }
+    }
+    // Finish call-ins may start or stop sounds, so they run after the walk.
+    for (int id : finished) {
+        voices_.erase(id);
+        notifyFinished(id);
+    }
+}
+
+}  // namespace bw
