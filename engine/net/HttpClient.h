@@ -1,0 +1,46 @@
+#pragma once
+// The shared HTTP client: GETs over http, https and file:// run off the main thread, and
+// each completion call-in is delivered on the main thread during a frame (also while the
+// Director is paused). docs/http.md describes schemes, settings and trace events.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+namespace bw {
+
+class HttpWorker;
+struct HttpClientCore;
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+class HttpClient {
+public:
+    // The process-wide client (main thread only); made on first use.
+    static HttpClient& getInstance();
+    // Cancels every request in flight (their call-ins never run) and destroys the client.
+    static void destroyInstance();
+
+    // Starts `request` and returns at once; `callback` runs exactly once, on the main
+    // thread in a later frame, unless the client is destroyed first. Main thread only.
+    void send(const HttpRequest& request, HttpCallback callback);
+
+    // Requests sent whose call-in has not run yet.
+    std::size_t pendingCount() const;
+
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+private:
+    HttpClient();
+
+    std::shared_ptr<HttpClientCore> core_;
+    std::unique_ptr<HttpWorker> worker_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace bw

@@ -1,0 +1,14 @@
+#pragma once
+// Small URL helpers for the HTTP client: the scheme, and a form safe for logs.
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// The URL's scheme in lower case ("https"), or empty when it has none or a malformed one.
+std::string urlScheme(std::string_view url);
+
+// The URL without a user[:password]@ part, for logs and the trace; other text unchanged.
+std::string redactUrl(std::string_view url);
+
+}  // namespace bw

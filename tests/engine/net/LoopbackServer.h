@@ -1,0 +1,52 @@
+#pragma once
+// A tiny HTTP/1.1 server on a free 127.0.0.1 port for the HTTP client tests, with routes
+// for every kind of answer the client must handle (one connection per request).
+//   /text/W          200 with body W            /status/N      status N, body "page N"
+//   /slow            200 after 300 ms           /hang          waits until release()
+//   /truncated       promises 100 bytes, sends 10, closes
+//   /big/N           N bytes with a length      /chunked/N     N bytes, chunked
+//   /gather/N        answers once kGatherCount requests wait together, body "body-N"
+//   /redirect        302 to /text/moved         /redirect-file 302 to file:///etc/passwd
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bw::test {
+
+class LoopbackServer {
+public:
+    // Requests that must be in flight together before /gather/N answers.
+    static constexpr int kGatherCount = 9;
+
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // http://127.0.0.1:PORT + path.
+    std::string url(const std::string& path) const;
+    int port() const { return port_; }
+    // Lets every handler that is still waiting (/hang) finish at once.
+    void release();
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+    // Waits up to `limit` or until release(); true when released.
+    bool waitForRelease(std::chrono::milliseconds limit);
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::thread acceptThread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    bool stopping_ = false;
+    int gathered_ = 0;
+    std::vector<std::thread> connections_;
+};
+
+}  // namespace bw::test

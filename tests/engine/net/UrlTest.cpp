@@ -1,0 +1,40 @@
+// URL helpers: scheme detection and credential stripping for logs.
+#include "engine/net/Url.h"
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+TEST(UrlTest, SchemeIsLowerCasedAndEmptyWhenMissingOrMalformed) {
+    struct Case { const char* url; const char* scheme; };
+    const Case cases[] = {
+        {"https://example.com/a.json", "https"},
+        {"HTTP://example.com", "http"},
+        {"file:///data/brawnly/common.json", "file"},
+        {"ftp://host/x", "ftp"},
+        {"example.com/a.json", ""},
+        {"://host", ""},
+        {"1http://host", ""},
+        {"ht tp://host", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(urlScheme(c.url), c.scheme) << c.url;
+}
+
+TEST(UrlTest, RedactionDropsOnlyTheUserInfo) {
+    struct Case { const char* url; const char* safe; };
+    const Case cases[] = {
+        {"https://user:secret@host:8443/brawnly/level.json", "https://host:8443/brawnly/level.json"},
+        {"http://user@host/x", "http://host/x"},
+        {"http://a:b@c@host?q=1", "http://host?q=1"},
+        {"http://host/path@not-userinfo", "http://host/path@not-userinfo"},
+        {"http://u:p@host", "http://host"},
+        {"file:///tmp/a@b.json", "file:///tmp/a@b.json"},
+        {"plain tag text", "plain tag text"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(redactUrl(c.url), c.safe) << c.url;
+}
+
+}  // namespace
+}  // namespace bw
