@@ -130,11 +130,17 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         }
     }
 
-    // Only a file known to be ours is changed. WAL with synchronous=FULL: each commit is
-    // fsynced to the log before the set returns, so an acknowledged value survives both a
-    // killed process and a power cut.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(rc, "journal mode");
+    // A read-only file still shows the saved progress; each set then logs its failure.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (readOnly && hasKv) {
+        log(LogLevel::Warn, "save store %s is read-only; changes of this run will not be saved", path_.c_str());
+    } else {
+        // Only a file known to be ours is changed. WAL with synchronous=FULL: each commit is
+        // fsynced to the log before the set returns, so an acknowledged value survives both a
+        // killed process and a power cut.
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "journal mode");
+    }
     if (!hasKv) {
         rc = sqlite3_exec(db_, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
                           nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -162,6 +163,19 @@ TEST_F(KeyValueStoreTest, FailedWriteIsLoggedWithItsKeyAndPlayGoesOn) {
     KeyValueStore store(saveDir());
     EXPECT_FALSE(store.hasKey("SAVE_GOLD"));
     EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFileStillShowsSavedProgressAndLogsEachLostSet) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    { KeyValueStore(saveDir()).setIntegerForKey("SAVE_LEVEL", 12); }
+    fs::permissions(dbPath(), fs::perms::owner_read);
+    LogCapture logs;
+    KeyValueStore store(saveDir());
+    EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 1), 12);
+    store.setIntegerForKey("SAVE_LEVEL", 13);
+    EXPECT_TRUE(logs.contains("read-only"));
+    EXPECT_EQ(logs.count("SAVE_LEVEL"), 1);
+    EXPECT_FALSE(fs::exists(dbPath() + ".corrupt-1"));
 }
 
 TEST_F(KeyValueStoreTest, UnopenableDirectoryKeepsValuesInMemoryWithoutMovingAnything) {
