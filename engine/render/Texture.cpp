@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/app/World.h"
 #include "engine/base/FileUtils.h"
@@ -12,9 +14,39 @@
 
 namespace bw {
 
+namespace {
+
+struct DestroyObservers {
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void(const Texture*)>>> list;
+};
+
+// Never freed: textures owned by other statics may be destroyed at exit after this.
+DestroyObservers& destroyObservers() {
+    static auto* observers = new DestroyObservers;
+    return *observers;
+}
+
+}  // namespace
+
+int addTextureDestroyObserver(std::function<void(const Texture*)> fn) {
+    auto& obs = destroyObservers();
+    int id = obs.nextId++;
+    obs.list.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void removeTextureDestroyObserver(int id) {
+    auto& list = destroyObservers().list;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+}
+
 Texture::Texture(std::string path, SDL_Surface* surface) : path_(std::move(path)) { replaceSurface(surface); }
 
 Texture::~Texture() {
+    // Copy first: an observer may remove itself while being told.
+    auto observers = destroyObservers().list;
+    for (auto& entry : observers) entry.second(this);
     if (surface_) SDL_FreeSurface(surface_);
 }
 

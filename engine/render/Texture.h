@@ -1,5 +1,6 @@
 #pragma once
 // A picture in memory, loaded once per path and shared (TextureCache owns them).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ private:
     int width_ = 0, height_ = 0;
     unsigned version_ = 0;
 };
+
+// Calls `fn` whenever a texture is destroyed, so renderers can free what they uploaded
+// for it; returns an id for removeTextureDestroyObserver. Main thread only.
+int addTextureDestroyObserver(std::function<void(const Texture*)> fn);
+void removeTextureDestroyObserver(int id);
 
 // Textures by content name, loaded on first use.
 class TextureCache {

@@ -1,0 +1,31 @@
+#pragma once
+// Open TTF fonts by (file, pixel size, outline width), shared by every label.
+#include <memory>
+#include <string>
+
+struct _TTF_Font;
+
+namespace bw {
+
+class FontCache {
+public:
+    static FontCache& getInstance();
+    // The font for a content name ("font/Quillet.ttf") at `pixelSize` with an outline of
+    // `outline` pixels (0 = none). A missing or unreadable file logs one line per name and
+    // falls back to the bundled font; null only when no font at all can be opened.
+    _TTF_Font* getFont(const std::string& file, int pixelSize, int outline = 0);
+    // Closes every open font and forgets which names were reported missing.
+    void clear();
+    size_t size() const;
+
+private:
+    FontCache() = default;
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+    Impl& impl();
+};
+
+// The font labels use when theirs cannot be opened (bundled with the game).
+extern const char* const kBundledFont;
+
+}  // namespace bw

@@ -1,0 +1,285 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace bw {
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    // Smooth scaling: the design is drawn smaller than its pictures on most windows.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        log(LogLevel::Error, "cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
+    r->renderer_ = sdl;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) {
+        log(LogLevel::Info, "renderer: %s", info.name);
+        r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    r->observerId_ = addTextureDestroyObserver([raw = r.get()](const Texture* t) { raw->forget(t); });
+    r->updateViewport();
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        log(LogLevel::Error, "offscreen renderer needs a positive size, got %d x %d", pixelWidth, pixelHeight);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log(LogLevel::Error, "cannot create a %d x %d offscreen surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        log(LogLevel::Error, "cannot create the offscreen renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = surface;
+    r->renderer_ = sdl;
+    r->software_ = true;
+    r->observerId_ = addTextureDestroyObserver([raw = r.get()](const Texture* t) { raw->forget(t); });
+    r->updateViewport();
+    return r;
+}
+
+std::unique_ptr<Renderer> createHeadlessRenderer(int pixelWidth, int pixelHeight) {
+    return SdlRenderer::createOffscreen(pixelWidth, pixelHeight);
+}
+
+SdlRenderer::~SdlRenderer() {
+    removeTextureDestroyObserver(observerId_);
+    for (auto& [texture, up] : uploaded_) SDL_DestroyTexture(up.sdl);
+    uploaded_.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::updateViewport() {
+    if (window_) {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pixelWidth_ = w;
+        pixelHeight_ = h;
+        windowToPixel_ = ww > 0 ? static_cast<float>(w) / ww : 1.f;
+    } else {
+        pixelWidth_ = surface_->w;
+        pixelHeight_ = surface_->h;
+        windowToPixel_ = 1;
+    }
+    // The design area at the frame's aspect (per-axis scales differ under exact fit),
+    // scaled uniformly to fit the target and centred: bars only where the aspects differ.
+    Director* director = Director::getInstance();
+    Size design = director->getWinSize();
+    Vec2 content = director->getContentScale();
+    float frameW = design.width * content.x, frameH = design.height * content.y;
+    if (frameW <= 0 || frameH <= 0) return;
+    float fit = std::min(pixelWidth_ / frameW, pixelHeight_ / frameH);
+    scaleX_ = content.x * fit;
+    scaleY_ = content.y * fit;
+    offsetX_ = (pixelWidth_ - design.width * scaleX_) / 2;
+    offsetY_ = (pixelHeight_ - design.height * scaleY_) / 2;
+}
+
+Rect SdlRenderer::getDesignViewport() {
+    updateViewport();
+    Size design = Director::getInstance()->getWinSize();
+    float h = design.height * scaleY_;
+    return Rect(offsetX_, pixelHeight_ - offsetY_ - h, design.width * scaleX_, h);
+}
+
+Vec2 SdlRenderer::worldToPixel(Vec2 world) {
+    updateViewport();
+    return {(offsetX_ + world.x * scaleX_) / windowToPixel_,
+            (pixelHeight_ - (offsetY_ + world.y * scaleY_)) / windowToPixel_};
+}
+
+Vec2 SdlRenderer::pixelToWorld(Vec2 pixel) {
+    updateViewport();
+    float px = pixel.x * windowToPixel_, py = pixel.y * windowToPixel_;
+    return {(px - offsetX_) / scaleX_, (pixelHeight_ - py - offsetY_) / scaleY_};
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    updateViewport();
+    if (window_) {
+        // Window frames go through a target texture of the window's size, so a screenshot
+        // reads this frame back rather than a presented (undefined) back buffer.
+        if (!frame_ || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+            if (SDL_RenderTargetSupported(renderer_)) {
+                frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pixelWidth_,
+                                           pixelHeight_);
+            }
+            frameWidth_ = pixelWidth_;
+            frameHeight_ = pixelHeight_;
+        }
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::endFrame() {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!window_) return;  // offscreen frames stay in the surface for a screenshot
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::forget(const Texture* texture) {
+    auto it = uploaded_.find(texture);
+    if (it == uploaded_.end()) return;
+    SDL_DestroyTexture(it->second.sdl);
+    uploaded_.erase(it);
+}
+
+SDL_Texture* SdlRenderer::uploadedTexture(const Texture* texture) {
+    SDL_Surface* pixels = texture->getSurface();
+    if (!pixels) return nullptr;
+    Uploaded& up = uploaded_[texture];
+    if (up.sdl && up.version == texture->getVersion()) return up.sdl;
+    if (up.sdl) SDL_DestroyTexture(up.sdl);
+    up.sdl = SDL_CreateTextureFromSurface(renderer_, pixels);
+    up.version = texture->getVersion();
+    if (!up.sdl) {
+        log(LogLevel::Error, "cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
+        uploaded_.erase(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(up.sdl, SDL_BLENDMODE_BLEND);
+    return up.sdl;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+    if (!vertices || vertexCount <= 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = uploadedTexture(texture);
+        if (!sdlTexture) return;
+    }
+    vertexScratch_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& out = vertexScratch_[static_cast<size_t>(i)];
+        out.position.x = offsetX_ + v.position.x * scaleX_;
+        out.position.y = pixelHeight_ - (offsetY_ + v.position.y * scaleY_);
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord.x = v.uv.x;
+        out.tex_coord.y = v.uv.y;
+    }
+    if (software_ && sdlTexture && vertexCount == 4) avoidTransposedRectCopy();
+    if (!indices) indexCount = 0;
+    if (SDL_RenderGeometry(renderer_, sdlTexture, vertexScratch_.data(), vertexCount, indices, indexCount) != 0) {
+        log(LogLevel::Error, "drawing failed: %s", SDL_GetError());
+    }
+}
+
+// SDL's software renderer draws an axis-aligned textured quad as a rectangle copy, which
+// cannot express a quarter turn: a sprite rotated by 90° or 270° came out mirrored. A shift
+// of a hundredth of a pixel on one corner sends such quads down the triangle path instead.
+void SdlRenderer::avoidTransposedRectCopy() {
+    SDL_Vertex* v = vertexScratch_.data();
+    float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
+    bool uAlongY = std::abs(dx) < 1e-3f && std::abs(dy) >= 1e-3f && v[1].tex_coord.x != v[0].tex_coord.x;
+    if (uAlongY) v[2].position.x += 0.01f;
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    auto x0 = static_cast<int>(std::lround(offsetX_ + worldRect.minX() * scaleX_));
+    auto x1 = static_cast<int>(std::lround(offsetX_ + worldRect.maxX() * scaleX_));
+    auto y0 = static_cast<int>(std::lround(pixelHeight_ - (offsetY_ + worldRect.maxY() * scaleY_)));
+    auto y1 = static_cast<int>(std::lround(pixelHeight_ - (offsetY_ + worldRect.minY() * scaleY_)));
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!clips_.empty()) {
+        const SDL_Rect& outer = clips_.back();
+        int ix0 = std::max(rect.x, outer.x), iy0 = std::max(rect.y, outer.y);
+        int ix1 = std::min(rect.x + rect.w, outer.x + outer.w), iy1 = std::min(rect.y + rect.h, outer.y + outer.h);
+        rect = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    }
+    clips_.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    SDL_Surface* shot = surface_;
+    SDL_Surface* readBack = nullptr;
+    if (window_) {
+        readBack = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!readBack) {
+            log(LogLevel::Error, "cannot save screenshot %s: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+        int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack->pixels, readBack->pitch);
+        if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+        if (rc != 0) {
+            log(LogLevel::Error, "cannot read the frame back for %s: %s", path.c_str(), SDL_GetError());
+            SDL_FreeSurface(readBack);
+            return false;
+        }
+        shot = readBack;
+    }
+    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) log(LogLevel::Error, "cannot write screenshot %s: %s", path.c_str(), IMG_GetError());
+    if (readBack) SDL_FreeSurface(readBack);
+    return ok;
+}
+
+}  // namespace bw
+
+namespace bw {
+
+Size headlessPixelSize(int width, int height, int maxSide) {
+    if (width <= 0 || height <= 0) return {0, 0};
+    int longer = std::max(width, height);
+    if (longer <= maxSide) return {static_cast<float>(width), static_cast<float>(height)};
+    double k = static_cast<double>(maxSide) / longer;
+    return {static_cast<float>(std::max(1L, std::lround(width * k))),
+            static_cast<float>(std::max(1L, std::lround(height * k)))};
+}
+
+}  // namespace bw

@@ -1,0 +1,79 @@
+#pragma once
+// The SDL_Renderer backend: textured, tinted triangles through SDL_RenderGeometry into a
+// window or an offscreen RGBA surface. The design area (the Director's win size) is
+// letterboxed into the target at the target's own pixel size; design y goes up, pixel y down.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
+
+namespace bw {
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws into `window` (not owned): accelerated when available, else software; null
+    // (one log line) when SDL cannot make a renderer for it.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    // Draws into an offscreen RGBA surface of that many pixels; needs no display.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int pixelWidth, int pixelHeight);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    // The target's size in pixels.
+    int getPixelWidth() const { return pixelWidth_; }
+    int getPixelHeight() const { return pixelHeight_; }
+    // Window pixels (window coordinates, y down) to design units and back, through the letterbox.
+    Vec2 pixelToWorld(Vec2 pixel);
+    Vec2 worldToPixel(Vec2 world);
+    // Pixel rectangle (x, y, w, h; y down) the design area covers.
+    Rect getDesignViewport();
+    // SDL textures currently uploaded (for tests and stats).
+    size_t uploadedTextureCount() const { return uploaded_.size(); }
+
+private:
+    SdlRenderer() = default;
+    void updateViewport();
+    SDL_Texture* uploadedTexture(const Texture* texture);
+    void forget(const Texture* texture);
+    void applyClip();
+    void avoidTransposedRectCopy();
+
+    struct Uploaded {
+        SDL_Texture* sdl = nullptr;
+        unsigned version = 0;
+    };
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // offscreen target (owned)
+    bool software_ = false;
+    SDL_Texture* frame_ = nullptr;     // window frames draw here so screenshots can read them back
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    // design → pixel: px = offsetX_ + x·scaleX_, py = pixelHeight_ − (offsetY_ + y·scaleY_)
+    float scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    float windowToPixel_ = 1;  // window coordinates → drawable pixels (high-DPI screens)
+    std::vector<SDL_Rect> clips_;
+    std::unordered_map<const Texture*, Uploaded> uploaded_;
+    int observerId_ = 0;
+    std::vector<SDL_Vertex> vertexScratch_;
+};
+
+}  // namespace bw
