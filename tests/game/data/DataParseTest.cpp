@@ -140,12 +140,14 @@ TEST_F(DataParse, CandidateListsAreRebuiltOnEveryParse) {
 }
 
 TEST_F(DataParse, ChapterRowsFillTextsRatesAndTiers) {
+    bw::LogCapture log;
     ASSERT_TRUE(parseText("chapter", R"([{"goal":"str_goal","sns":"str_sns","photo":80,
         "gymgroup_id":3,"rate_a":0.7,"rate_b":0.3,
         "basictier_muscle1":0,"basictier_muscle2":1,"basictier_muscle3":2,"basictier_muscle4":3,"basictier_muscle5":4,
         "goaltier_muscle1":7,"goaltier_muscle2":6,"goaltier_muscle3":5,"goaltier_muscle4":4,"goaltier_muscle5":8}])"));
     // The goal tier 8 is beyond the drawn grades: the row is skipped.
     EXPECT_EQ(data().chapterTexts[0][0], "");
+    EXPECT_TRUE(log.contains("chapter.json row 0: \"goaltier_muscle5\" = 8"));
 
     bw::resetWorld();
     ASSERT_TRUE(parseText("chapter", R"([{"goal":"str_goal","sns":"str_sns","photo":80,

@@ -6,6 +6,7 @@
 
 #include "DataTestSupport.h"
 #include "engine/app/World.h"
+#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -112,10 +113,12 @@ TEST_F(MemberDraw, MemberQueriesUseTheChaptersMember) {
 
 TEST_F(MemberDraw, AnImpossibleSavedMemberIsDrawnAgain) {
     saveMember(4, 40);
+    bw::LogCapture log;
     int index = data().getChapterMemberIndex(4);
     EXPECT_GE(index, 0);
     EXPECT_LT(index, DataManager::kMemberCapacity);
     EXPECT_EQ(store().getIntegerForKey("SAVE_CHAPTER_MEMBER_4"), index);
+    EXPECT_TRUE(log.contains("SAVE_CHAPTER_MEMBER_4 = 40 is not a member"));
 }
 
 }  // namespace
