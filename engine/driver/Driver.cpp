@@ -191,8 +191,8 @@ bool Driver::drag(const std::string& path, float dx, float dy) {
 }
 
 bool Driver::key(const std::string& name) {
-    (void)name;
-    return fail("key events are not wired yet");
+    Director::getInstance()->getEventDispatcher().dispatchKey(name);
+    return true;
 }
 
 std::string Driver::dumpJson() const {

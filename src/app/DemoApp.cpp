@@ -1,0 +1,64 @@
+#include "app/DemoApp.h"
+
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/app/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/sceneio/SceneReader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr int kPumpTag = 1;
+
+void wireDemo(bw::Node& root) {
+    auto* title = root.findDescendant("Text_Title");
+    auto* star = root.findDescendant("Star");
+    auto* count = dynamic_cast<bw::Text*>(root.findDescendant("Text_Count"));
+    auto* bar = dynamic_cast<bw::LoadingBar*>(root.findDescendant("Bar_Energy"));
+    auto* go = dynamic_cast<bw::Button*>(root.findDescendant("Button_Go"));
+    if (!title || !star || !count || !bar || !go) return;
+
+    // The title breathes forever; the star spins slowly.
+    title->runAction(bw::repeatForever(bw::seq(bw::scaleTo(0.6f, 1.06f), bw::scaleTo(0.6f, 1.f))));
+    star->runAction(bw::repeatForever(bw::rotateBy(4.f, 360)));
+
+    auto reps = std::make_shared<int>(0);
+    go->addClickEventListener([=](bw::Widget*) {
+        ++*reps;
+        count->setString("Reps: " + std::to_string(*reps));
+        // Pop the counter and the star; a new tap restarts the pop instead of stacking it.
+        count->stopActionByTag(kPumpTag);
+        count->setScale(1.4f);
+        count->runAction(bw::tagged(kPumpTag, bw::scaleTo(0.2f, 1.f)));
+        star->runAction(bw::seq(bw::scaleTo(0.08f, 2.f), bw::scaleTo(0.2f, 1.5f)));
+        float target = static_cast<float>(*reps % 11) * 10.f;
+        bar->setPercent(target);
+        if (*reps % 10 == 0) {
+            count->runAction(bw::seq(bw::tintTo(0.15f, 255, 220, 60), bw::delay(0.3f), bw::tintTo(0.15f, 255, 255, 255)));
+        }
+    });
+}
+
+}  // namespace
+
+bool DemoApp::applicationDidFinishLaunching() {
+    if (!bw::Application::hasDrawingView()) bw::Application::createWindow("Brawnly engine demo");
+    bw::Director* director = bw::Director::getInstance();
+    director->setDesignResolutionSize(1080, 1920, bw::ResolutionPolicy::FixedWidth);
+    bw::FileUtils::getInstance().addSearchPath("res");
+    auto scene = bw::Scene::create();
+    std::unique_ptr<bw::Node> root = bw::loadSceneFile("tests/fixtures/demo/demo.csb");
+    if (!root) return false;
+    wireDemo(*root);
+    scene->addChild(std::move(root));
+    director->runWithScene(std::move(scene));
+    return true;
+}
+
+void DemoApp::applicationDidEnterBackground() { bw::Director::getInstance()->stopAnimation(); }
+
+void DemoApp::applicationWillEnterForeground() { bw::Director::getInstance()->startAnimation(); }

@@ -1,0 +1,11 @@
+#pragma once
+// The engine demo (`brawnly --demo`): a scene file with sprites, texts, a button, a scroll
+// view and a bar, brought to life with action chains. Not part of the game.
+#include "engine/app/Application.h"
+
+class DemoApp : public bw::AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
