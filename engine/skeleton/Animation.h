@@ -1,0 +1,69 @@
+#pragma once
+// Keyed changes over time: bone rotate / translate / scale, slot attachment and colour, and
+// named events. Bone values are relative to the posed skeleton's own setup values.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+class Skeleton;
+
+enum class Curve : unsigned char { Linear, Stepped };
+
+struct BoneTimeline {
+    enum class Kind : unsigned char { Rotate, Translate, Scale };
+    Kind kind = Kind::Rotate;
+    int bone = 0;
+    std::vector<float> times;
+    std::vector<float> values;  // one per key (rotate) or two (translate, scale)
+    std::vector<Curve> curves;  // how each key leads to the next
+};
+
+struct AttachmentTimeline {
+    int slot = 0;
+    std::vector<float> times;
+    std::vector<std::string> names;  // empty = clear the slot
+};
+
+struct ColorTimeline {
+    int slot = 0;
+    std::vector<float> times;
+    std::vector<std::array<float, 4>> colors;  // r, g, b, a in 0..1
+    std::vector<Curve> curves;
+};
+
+struct EventData {
+    std::string name;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+
+// One keyed event of an animation, as the event listener receives it.
+struct Event {
+    const EventData* data = nullptr;
+    float time = 0;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    const std::string& getName() const { return data->name; }
+};
+
+class Animation {
+public:
+    const std::string& getName() const { return name; }
+    float getDuration() const { return duration; }
+    // Poses `skeleton` at `time` seconds (before the first key the first key holds, after the
+    // last key the last one).
+    void apply(Skeleton& skeleton, float time) const;
+
+    std::string name;
+    float duration = 0;
+    std::vector<BoneTimeline> boneTimelines;
+    std::vector<AttachmentTimeline> attachmentTimelines;
+    std::vector<ColorTimeline> colorTimelines;
+    std::vector<Event> events;  // sorted by time
+};
+
+}  // namespace bw

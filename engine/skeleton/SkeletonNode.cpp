@@ -1,0 +1,64 @@
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace bw {
+
+std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
+                                                   float scale) {
+    return std::make_unique<SkeletonNode>(loadSkeletonData(jsonFile, atlasFile), scale);
+}
+
+SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data, float scale)
+    : skeleton_(data), state_(data) {
+    skeleton_.setScale(scale);
+    skeleton_.updateWorldTransform();
+    scheduleUpdate();
+}
+
+std::unique_ptr<Node> SkeletonNode::newInstance() const {
+    return std::make_unique<SkeletonNode>(skeleton_.getSharedData(), skeleton_.getScale());
+}
+
+const std::string& SkeletonNode::getCurrentAnimationName(int track) const {
+    static const std::string kNone;
+    TrackEntry* entry = state_.getCurrent(track);
+    return entry ? entry->getAnimationName() : kNone;
+}
+
+Vec2 SkeletonNode::getBoneWorldPosition(const std::string& boneName) {
+    Bone* bone = skeleton_.findBone(boneName);
+    if (!bone) return {};
+    skeleton_.updateWorldTransform();
+    return bone->getWorldPosition();
+}
+
+void SkeletonNode::update(float dt) {
+    state_.update(dt);
+    state_.apply(skeleton_);
+    skeleton_.updateWorldTransform();
+}
+
+void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {
+    // Bones or IK targets may have been changed by the game since the last update.
+    skeleton_.updateWorldTransform();
+    buildDrawList(skeleton_, world, {color.r, color.g, color.b, opacity}, drawList_);
+    const auto& pages = skeleton_.getData().pages;
+    std::vector<const Texture*> textures(pages.size(), nullptr);
+    std::vector<bool> looked(pages.size(), false);
+    for (const auto& batch : drawList_.batches) {
+        if (batch.page < 0 || batch.page >= static_cast<int>(pages.size())) continue;
+        if (!looked[batch.page]) {
+            textures[batch.page] = TextureCache::getInstance().addImage(pages[batch.page].image);
+            looked[batch.page] = true;
+        }
+        // A missing page picture was logged by the cache; draw nothing rather than blocks.
+        if (!textures[batch.page]) continue;
+        renderer.drawTriangles(textures[batch.page], &drawList_.vertices[batch.firstVertex], batch.vertexCount,
+                               &drawList_.indices[batch.firstIndex], batch.indexCount);
+    }
+}
+
+}  // namespace bw
