@@ -13,7 +13,6 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
-#include "engine/base/Trace.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -37,7 +36,6 @@ struct Host {
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     SdlRenderer* windowRenderer = nullptr;  // the window's renderer, for input mapping
-    std::function<void(const std::string&)> keyHandler;
     bool quit = false;
     bool inBackground = false;
     bool mouseDown = false;
@@ -180,8 +178,7 @@ void handleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                trace("key", TraceFields().add("name", "back"));
-                if (h.keyHandler) h.keyHandler("back");
+                Director::getInstance()->getEventDispatcher().dispatchKey("back");
             }
             break;
         default:
@@ -290,11 +287,11 @@ bool Application::createWindow(const std::string& title) {
     h.windowRenderer = renderer.get();
     h.renderer = std::move(renderer);
     director->setRenderer(h.renderer.get());
+    // Making the window and its renderer shows (and on some drivers hides and re-shows) it:
+    // those are not trips to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
-}
-
-void Application::setKeyHandler(std::function<void(const std::string& key)> handler) {
-    host().keyHandler = std::move(handler);
 }
 
 void Application::requestQuit() { host().quit = true; }

@@ -1,7 +1,6 @@
 #pragma once
 // The desktop host: the application call-ins the game implements, and the loop that feeds
 // them (a window with real frame time, or headless with the driver on virtual time).
-#include <functional>
 #include <string>
 
 namespace bw {
@@ -37,8 +36,6 @@ public:
     // Opens the window titled `title` and installs its renderer on the Director (window
     // mode; headless runs already have their view). False, with one log line, on failure.
     static bool createWindow(const std::string& title);
-    // Called with "back" when Escape or the Android back key is pressed.
-    static void setKeyHandler(std::function<void(const std::string& key)> handler);
     // Ends the host loop after the current frame.
     static void requestQuit();
 };

@@ -6,6 +6,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/World.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,9 @@ void WorldTest::SetUp() {
     settings().headless = true;
     settings().saveDir = saveDir_;
     resetWorld();
+    // Content resolves as in the game: from res/ first, then from the source root.
+    FileUtils::getInstance().clearSearchPaths();
+    FileUtils::getInstance().addSearchPath("res");
 }
 
 void WorldTest::TearDown() {

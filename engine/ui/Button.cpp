@@ -1,0 +1,114 @@
+#include "engine/ui/Button.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
+
+namespace bw {
+namespace {
+
+// How the normal picture is tinted when it stands in for a missing pressed or disabled one.
+constexpr Color3B kPressedTint{200, 200, 200};
+constexpr Color3B kGreyTint{128, 128, 128};
+
+}  // namespace
+
+Button::Button() : title_(std::make_unique<Label>()) {
+    setTouchEnabled(true);
+    title_->setAnchorPoint({0, 0});
+}
+
+Button::~Button() = default;
+
+std::unique_ptr<Button> Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    auto button = std::make_unique<Button>();
+    button->loadTextures(normal, pressed, disabled);
+    return button;
+}
+
+void Button::load(Picture& picture, const std::string& file) {
+    picture.name = file;
+    picture.texture = file.empty() ? nullptr : TextureCache::getInstance().addImage(file);
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    load(pressed_, pressed);
+    load(disabled_, disabled);
+    loadTextureNormal(normal);
+}
+
+void Button::loadTextureNormal(const std::string& file) {
+    load(normal_, file);
+    adaptToNormal();
+}
+
+void Button::loadTexturePressed(const std::string& file) { load(pressed_, file); }
+
+void Button::loadTextureDisabled(const std::string& file) { load(disabled_, file); }
+
+void Button::adaptToNormal() {
+    if (customSize_ || !normal_.texture) return;
+    Node::setContentSize(Size(static_cast<float>(normal_.texture->getWidth()), static_cast<float>(normal_.texture->getHeight())));
+}
+
+void Button::setContentSize(Size size) {
+    customSize_ = true;
+    Node::setContentSize(size);
+}
+
+const std::string& Button::getShownTextureName() const {
+    if (showsDisabledLook() && disabled_.texture) return disabled_.name;
+    if (!showsDisabledLook() && isHighlighted() && pressed_.texture) return pressed_.name;
+    return normal_.name;
+}
+
+void Button::setTitleText(const std::string& text) { title_->setString(text); }
+const std::string& Button::getTitleText() const { return title_->getString(); }
+void Button::setTitleFontName(const std::string& fontFile) { title_->setFontFile(fontFile); }
+const std::string& Button::getTitleFontName() const { return title_->getFontFile(); }
+void Button::setTitleFontSize(float size) { title_->setFontSize(size); }
+float Button::getTitleFontSize() const { return title_->getFontSize(); }
+
+void Button::setTitleColor(Color3B color) { title_->setTextColor({color.r, color.g, color.b, 255}); }
+
+Color3B Button::getTitleColor() const {
+    Color4B c = title_->getTextColor();
+    return {c.r, c.g, c.b};
+}
+
+void Button::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {
+    Size s = getContentSize();
+    const Texture* texture = normal_.texture;
+    Color3B tint = color;
+    if (showsDisabledLook()) {
+        if (disabled_.texture) {
+            texture = disabled_.texture;
+        } else {
+            tint = multiply(color, kGreyTint);
+        }
+    } else if (isHighlighted()) {
+        if (pressed_.texture) {
+            texture = pressed_.texture;
+        } else {
+            tint = multiply(color, kPressedTint);
+        }
+    }
+    if (texture) renderer.drawQuad(texture, world, Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), vertexColor(tint, opacity));
+    if (!title_->getString().empty()) {
+        Size t = title_->getContentSizeNow();
+        Affine at = world * Affine::translation((s.width - t.width) * 0.5f, (s.height - t.height) * 0.5f);
+        title_->draw(renderer, at, opacity, color);
+    }
+}
+
+void Button::copyPropertiesTo(Node& target) const {
+    Widget::copyPropertiesTo(target);
+    auto& b = static_cast<Button&>(target);
+    b.normal_ = normal_;
+    b.pressed_ = pressed_;
+    b.disabled_ = disabled_;
+    b.customSize_ = customSize_;
+    b.title_.reset(static_cast<Label*>(title_->clone().release()));
+}
+
+}  // namespace bw

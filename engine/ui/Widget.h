@@ -1,0 +1,101 @@
+#pragma once
+// The base of every UI widget: touch and enabled state, the pressed (highlighted) look,
+// touch and click listeners, a hit test in world space, and clone with listeners.
+//
+// Widgets default to anchor (0.5, 0.5). Plain widgets do not take touches until
+// setTouchEnabled(true); buttons and scroll views do from the start. The event dispatcher
+// (engine/input/EventDispatcher.h) decides who gets a touch; the widget then reports
+// Began, Moved, Ended (released inside) or Canceled (released outside, or taken over by a
+// scroll view) to its touch listener, and a click to its click listener on Ended.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/scene/Node.h"
+
+namespace bw {
+
+enum class TouchEventType { Began, Moved, Ended, Canceled };
+
+class Widget : public Node {
+public:
+    using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
+    using ClickCallback = std::function<void(Widget* sender)>;
+
+    Widget();
+    ~Widget() override;
+    static std::unique_ptr<Widget> create() { return std::make_unique<Widget>(); }
+    const char* kind() const override { return "Widget"; }
+
+    // Whether the widget takes touches at all.
+    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+    // A disabled widget gets no touches and shows its disabled look.
+    virtual void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    // The look only: false shows the disabled look without changing touch handling.
+    void setBright(bool bright) { bright_ = bright; }
+    bool isBright() const { return bright_; }
+    // The pressed look; it follows the finger while a touch is held.
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    bool isHighlighted() const { return highlighted_; }
+    // A swallowing widget (the default) keeps a touch from the widgets under it.
+    void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
+    bool isSwallowTouches() const { return swallowTouches_; }
+
+    // One touch listener and one click listener; adding replaces the previous one.
+    void addTouchEventListener(TouchCallback callback) { touchListener_ = std::move(callback); }
+    void addClickEventListener(ClickCallback callback) { clickListener_ = std::move(callback); }
+    bool hasTouchEventListener() const { return static_cast<bool>(touchListener_); }
+    bool hasClickEventListener() const { return static_cast<bool>(clickListener_); }
+
+    // True when the world point lies in the content rectangle (rotation and scale aware)
+    // and inside the clipping rectangle of every ancestor.
+    bool hitTest(Vec2 world) const;
+    // True when the widget can take a touch now: running, visible with every ancestor,
+    // enabled and touch enabled.
+    bool isTouchable() const;
+
+    // Where the current or last touch began, last moved and ended (world design units).
+    Vec2 getTouchBeganPosition() const { return touchBegan_; }
+    Vec2 getTouchMovePosition() const { return touchMoved_; }
+    Vec2 getTouchEndPosition() const { return touchEnded_; }
+
+    // Delivers one touch event: updates the pressed look, then calls the touch listener
+    // and, on Ended, the click listener. The event dispatcher calls it.
+    void receiveTouch(TouchEventType type, Vec2 world);
+
+    // A stable handle that outlives the widget: fromId() gives nullptr once it is gone.
+    uint64_t getWidgetId() const { return widgetId_; }
+    static Widget* fromId(uint64_t id);
+
+    // A deep copy with properties, children and listeners (no actions or schedules).
+    std::unique_ptr<Widget> clone() const;
+
+protected:
+    std::unique_ptr<Node> newInstance() const override { return std::make_unique<Widget>(); }
+    void copyPropertiesTo(Node& target) const override;
+    // The look to draw: disabled (not enabled or not bright), pressed, or normal.
+    bool showsDisabledLook() const { return !enabled_ || !bright_; }
+    // Colour and opacity as one vertex colour.
+    static Color4B vertexColor(Color3B color, uint8_t opacity) { return {color.r, color.g, color.b, opacity}; }
+
+private:
+    uint64_t widgetId_;
+    bool touchEnabled_ = false;
+    bool enabled_ = true;
+    bool bright_ = true;
+    bool highlighted_ = false;
+    bool swallowTouches_ = true;
+    TouchCallback touchListener_;
+    ClickCallback clickListener_;
+    Vec2 touchBegan_, touchMoved_, touchEnded_;
+};
+
+// A clone of `node` as its own type, e.g. cloneAs<Button>(*templateButton).
+template <class T>
+std::unique_ptr<T> cloneAs(const T& node) {
+    return std::unique_ptr<T>(static_cast<T*>(node.Node::clone().release()));
+}
+
+}  // namespace bw
