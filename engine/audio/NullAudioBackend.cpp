@@ -105,6 +105,7 @@ void NullAudioBackend::tick(float dt) {
     for (int id : finished) {
         voices_.erase(id);
         notifyFinished(id);
+        if (activeBackend() != this) return;  // a call-in ended the audio engine
     }
 }
 

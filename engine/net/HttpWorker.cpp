@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/net/Url.h"
@@ -18,6 +19,20 @@ void initCurlOnce() {
 
 std::string tooLargeText(long limit) {
     return "response body larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+// The local path of a file:// URL, decoded; empty when it cannot be parsed.
+std::string filePath(const std::string& url) {
+    std::string out;
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+        out = path;
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return out;
 }
 
 }  // namespace
@@ -135,6 +150,16 @@ void HttpWorker::run() {
 void HttpWorker::start(HttpJob job) {
     auto* t = new HttpTransfer;
     t->job = std::move(job);
+    if (urlScheme(t->job.request.url) == "file") {
+        // libcurl "reads" a directory as an empty file; that is never a data file.
+        std::string path = filePath(t->job.request.url);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::is_directory(path, ec)) {
+            std::snprintf(t->errorBuffer, CURL_ERROR_SIZE, "%s is a directory, not a file", path.c_str());
+            finish(t, CURLE_READ_ERROR);
+            return;
+        }
+    }
     t->easy = curl_easy_init();
     CURLcode rc = t->easy ? configure(t->easy, *t) : CURLE_FAILED_INIT;
     if (rc == CURLE_OK && curl_multi_add_handle(multi_, t->easy) != CURLM_OK) rc = CURLE_FAILED_INIT;

@@ -167,7 +167,7 @@ TEST_F(HttpClientTest, NineRequestsRunAtOnceAndEachCallInGetsItsOwnTagAndBody) {
     }
 }
 
-TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileFailsNamingIt) {
+TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileOrAFolderFailsNamingIt) {
     std::string path = writeTempFile("common.json", "[{\"idx\":\"a\"}]\n");
     HttpResponse ok = fetch("file://" + path);
     EXPECT_TRUE(ok.succeeded) << ok.error;
@@ -179,6 +179,10 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileFailsNamingIt) {
     EXPECT_FALSE(bad.succeeded);
     EXPECT_NE(bad.error.find(missing), std::string::npos) << bad.error;
     EXPECT_TRUE(bad.body.empty());
+
+    HttpResponse folder = fetch("file://" + saveDir());
+    EXPECT_FALSE(folder.succeeded);
+    EXPECT_NE(folder.error.find("is a directory"), std::string::npos) << folder.error;
 }
 
 TEST_F(HttpClientTest, CallInsArriveWhileTheDirectorIsPausedAndMaySendAgain) {
