@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -17,11 +18,38 @@ std::string printed(const cJSON* item) {
     return out;
 }
 
-int toInt(const cJSON* item) { return std::atoi(printed(item).c_str()); }
+namespace {
 
-float toFloat(const cJSON* item) { return static_cast<float>(std::atof(printed(item).c_str())); }
+// A whole number in int range prints as its plain decimal digits, so converting the printed
+// text gives the number itself; the load skips printing such values (most of the data).
+bool isPlainInteger(const cJSON* item) {
+    return cJSON_IsNumber(item) && item->valuedouble >= INT_MIN && item->valuedouble <= INT_MAX &&
+           item->valuedouble == static_cast<double>(item->valueint);
+}
+
+// A string with nothing to escape prints as itself between quotes.
+bool printsVerbatim(const cJSON* item) {
+    if (!cJSON_IsString(item) || !item->valuestring) return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(item->valuestring); *p; ++p) {
+        if (*p < 0x20 || *p == '"' || *p == '\\') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int toInt(const cJSON* item) {
+    if (isPlainInteger(item)) return item->valueint;
+    return std::atoi(printed(item).c_str());
+}
+
+float toFloat(const cJSON* item) {
+    if (isPlainInteger(item)) return static_cast<float>(item->valueint);
+    return static_cast<float>(std::atof(printed(item).c_str()));
+}
 
 std::string toText(const cJSON* item) {
+    if (printsVerbatim(item)) return item->valuestring;
     std::string text = printed(item);
     if (text.size() < 2) return {};
     return text.substr(1, text.size() - 2);
