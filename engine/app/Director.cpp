@@ -47,6 +47,7 @@ Director::~Director() {
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    trace("scene", TraceFields().add("name", scene->getName()));
     if (!runningScene_) {
         runningScene_ = std::move(scene);
         runningScene_->onEnter();

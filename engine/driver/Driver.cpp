@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/base/Trace.h"
 #include "engine/driver/Inspect.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -141,7 +143,10 @@ Vec2 Driver::centreOf(const Node& node) const {
 
 void Driver::advance(double seconds) {
     long frames = std::lround(seconds / kFrame);
-    for (long i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrame);
+    for (long i = 0; i < frames; ++i) {
+        HttpClient::awaitTransfers(kFrame);
+        Director::getInstance()->mainLoop(kFrame);
+    }
 }
 
 bool Driver::press(const std::string& path) {
@@ -204,7 +209,19 @@ std::string Driver::dumpJson() const {
     return out;
 }
 
+namespace {
+
+// Output files of a run may name a folder that does not exist yet (out/shot.png).
+void makeParentFolder(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
+}  // namespace
+
 bool Driver::dump(const std::string& file) {
+    makeParentFolder(file);
     if (!writeFile(file, dumpJson())) return fail("cannot write " + file);
     return true;
 }
@@ -213,6 +230,7 @@ bool Driver::screenshot(const std::string& file) {
     Director* d = Director::getInstance();
     if (!d->getRenderer()) return fail("no renderer to take a screenshot with");
     d->drawScene();
+    makeParentFolder(file);
     if (!d->getRenderer()->saveScreenshot(file)) return fail("cannot write screenshot " + file);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -19,7 +21,8 @@ namespace bw {
 // Only `done` is touched off the main thread.
 struct HttpClientCore {
     std::mutex mutex;
-    std::vector<HttpResult> done;  // guarded by mutex
+    std::condition_variable arrived;  // signalled when `done` grows
+    std::vector<HttpResult> done;     // guarded by mutex
 
     bool closed = false;      // the client is gone: deliver nothing more
     bool pumpQueued = false;  // a pump waits in the Director's main-thread queue
@@ -116,6 +119,14 @@ HttpClient::~HttpClient() {
     core_->done.clear();
 }
 
+void HttpClient::awaitTransfers(double maxSeconds) {
+    HttpClient* client = instanceSlot().get();
+    if (!client || client->core_->callbacks.empty() || maxSeconds <= 0) return;
+    HttpClientCore& core = *client->core_;
+    std::unique_lock<std::mutex> lock(core.mutex);
+    core.arrived.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&core] { return !core.done.empty(); });
+}
+
 std::size_t HttpClient::pendingCount() const {
     return core_->callbacks.size();
 }
@@ -150,8 +161,11 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
     if (!worker_) {
         std::shared_ptr<HttpClientCore> core = core_;
         worker_ = std::make_unique<HttpWorker>([core](HttpResult result) {
-            std::lock_guard<std::mutex> lock(core->mutex);
-            core->done.push_back(std::move(result));
+            {
+                std::lock_guard<std::mutex> lock(core->mutex);
+                core->done.push_back(std::move(result));
+            }
+            core->arrived.notify_all();
         });
     }
     const Settings& s = settings();

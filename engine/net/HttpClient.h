@@ -28,6 +28,10 @@ public:
     // thread in a later frame, unless the client is destroyed first. Main thread only.
     void send(const HttpRequest& request, HttpCallback callback);
 
+    // Virtual-time runs (headless, tests) call this before each frame: while requests are
+    // in flight and none has finished, it waits up to `maxSeconds` of real time for one, so
+    // game time never runs ahead of the network. Returns at once when nothing is pending.
+    static void awaitTransfers(double maxSeconds);
     // Requests sent whose call-in has not run yet.
     std::size_t pendingCount() const;
 

@@ -82,6 +82,12 @@ int NetworkManager::parsedCount() const {
 
 bool NetworkManager::parseBody(int index, const std::string& body, const char* origin) {
     const char* name = DataManager::dataFileNames()[static_cast<size_t>(index)];
+    // JSON text never holds a NUL byte; the parser would accept one inside a string and
+    // silently cut that text short.
+    if (body.find('\0') != std::string::npos) {
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s is not valid JSON (it holds a NUL byte)", name, origin);
+        return false;
+    }
     cJSON* root = cJSON_ParseWithLength(body.data(), body.size());
     if (!root || !cJSON_IsArray(root)) {
         bw::log(bw::LogLevel::Error, "data file %s.json from %s is %s", name, origin,
@@ -110,7 +116,7 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
         return;
     }
     if (parsed_[static_cast<size_t>(index)]) return;
-    // One linear copy of the body; bytes after a NUL are kept (the parser then rejects it).
+    // One linear copy of the body; a NUL byte in it is kept, so the parse rejects it.
     std::string body(response->body.begin(), response->body.end());
     if (!parseBody(index, body, "the server")) {
         handleFailure(index);

@@ -8,6 +8,7 @@
 #include "engine/app/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
+#include "engine/net/HttpClient.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,11 @@ void WorldTest::TearDown() {
 }
 
 void WorldTest::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0);
+    // As the driver does: game time never runs ahead of transfers in flight.
+    for (int i = 0; i < frames; ++i) {
+        HttpClient::awaitTransfers(1.0 / 60.0);
+        Director::getInstance()->mainLoop(1.0 / 60.0);
+    }
 }
 
 void WorldTest::advance(double seconds) {
