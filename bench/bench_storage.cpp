@@ -56,7 +56,7 @@ void BM_OpenStore(benchmark::State& state) {
         benchmark::DoNotOptimize(store.hasKey("SAVE_KEY_0"));
     }
 }
-BENCHMARK(BM_OpenStore)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenStore)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
