@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace bw {
@@ -86,6 +87,9 @@ bool Trace::openFile(const std::string& path) {
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
     if (path.empty()) return true;
+    std::error_code ec;  // a folder that does not exist yet is made
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     s.file = std::fopen(path.c_str(), "w");
     return s.file != nullptr;
 }
