@@ -189,11 +189,11 @@ def _refit(bar, chord):
     return [(s, l, _nearest_chord_tone(d, chord, lo=2, hi=11) if (s % 4 == 0 or l >= 3) else d) for s, l, d in bar]
 
 
-def melody(track_no, spec, bars_count):
+def melody(track_no, style, bars_count):
     """Per-bar lists of (step, length, degree): a 4-bar sentence, repeated with a new ending."""
     rng = seeded("melody", track_no)
-    prog = spec["prog"]
-    r1, r2, r4 = spec["lead"]["rhythm"]
+    prog = style["prog"]
+    r1, r2, r4 = style["lead"]["rhythm"]
     lo, hi = 2, 11
     m1, p = _gen_bar(rng, r1, prog[0], 4, lo, hi)
     m2, p = _gen_bar(rng, r2, prog[1], p, lo, hi)
@@ -207,19 +207,19 @@ def melody(track_no, spec, bars_count):
 class Song:
     """Collects note events into stereo buses and mixes them down."""
 
-    def __init__(self, track_no, spec):
+    def __init__(self, track_no, style):
         self.no = track_no
-        self.spec = spec
-        self.step = 60.0 / spec["bpm"] / 4.0
-        self.total_steps = spec["bars"] * 16
+        self.style = style
+        self.step = 60.0 / style["bpm"] / 4.0
+        self.total_steps = style["bars"] * 16
         self.n = samples(self.total_steps * self.step)
         self.buses = {}
         self.cache = {}
         self.kick_times = []
-        self.kit = KITS[spec["kit"]]
+        self.kit = KITS[style["kit"]]
 
     def time(self, step):
-        swing = self.spec["swing"] * self.step if step % 2 == 1 else 0.0
+        swing = self.style["swing"] * self.step if step % 2 == 1 else 0.0
         return step * self.step + swing
 
     def voice(self, key, make):
@@ -261,7 +261,7 @@ class Song:
     def drums(self, bar, layers, last_bar):
         pans = dict(kick=0.0, snare=0.05, clap=-0.05, hat=0.3, ohat=0.25, shaker=-0.35)
         base = bar * 16
-        for name, line in self.spec["drums"].items():
+        for name, line in self.style["drums"].items():
             if name not in layers or not line:
                 continue
             for s in range(16):
@@ -274,25 +274,25 @@ class Song:
                 if name == "kick":
                     self.kick_times.append(samples(self.time(base + s)))
         if last_bar and "fill" in layers:
-            for k, s in enumerate((12, 13, 14, 15) if self.spec["bpm"] < 140 else (12, 14, 15)):
+            for k, s in enumerate((12, 13, 14, 15) if self.style["bpm"] < 140 else (12, 14, 15)):
                 buf = self.voice(("drum", "fill", k), lambda: self.drum("fill", k))
                 self.add("fill", base + s, buf, 0.5 + 0.15 * k, 0.15 * (k - 1.5))
 
     def bass(self, bar, chord):
-        spec = self.spec["bass"]
-        root = self.spec["key"] + spec["octave"]
-        for step, length, off in spec["line"]:
-            note = degree_note(chord + off, root, self.spec["scale"])
+        style = self.style["bass"]
+        root = self.style["key"] + style["octave"]
+        for step, length, off in style["line"]:
+            note = degree_note(chord + off, root, self.style["scale"])
             gate = round(length * self.step * 0.85, 3)
-            buf = self.voice(("bass", note, gate), lambda: ins.bass(note, gate, spec["kind"]))
+            buf = self.voice(("bass", note, gate), lambda: ins.bass(note, gate, style["kind"]))
             self.add("bass", bar * 16 + step, buf, 1.0)
 
     def chords(self, bar, chord):
-        spec = self.spec["chords"]
-        seventh = spec.get("seventh", False)
-        notes = voice_chord(chord, self.spec["key"], self.spec["scale"], spec["center"], seventh)
-        kind = spec["kind"]
-        for step, length in spec["hits"]:
+        style = self.style["chords"]
+        seventh = style.get("seventh", False)
+        notes = voice_chord(chord, self.style["key"], self.style["scale"], style["center"], seventh)
+        kind = style["kind"]
+        for step, length in style["hits"]:
             gate = round(length * self.step * 0.8, 3)
             for i, note in enumerate(notes):
                 if kind == "epiano":
@@ -303,32 +303,32 @@ class Song:
                 self.add("chords", bar * 16 + step, buf, 1.0 / len(notes) ** 0.5, spread)
 
     def pad(self, bar, chord):
-        notes = voice_chord(chord, self.spec["key"], self.spec["scale"], 60)
+        notes = voice_chord(chord, self.style["key"], self.style["scale"], 60)
         gate = round(16 * self.step * 0.95, 3)
         for i, note in enumerate(notes):
             buf = self.voice(("pad", note, gate), lambda: ins.pad(note, gate))
             self.add("pad", bar * 16, buf, 0.6, (-0.6, 0.0, 0.6)[i % 3])
 
     def arp(self, bar, chord):
-        spec = self.spec["arp"]
-        scale_, key = self.spec["scale"], self.spec["key"] + spec["octave"]
+        style = self.style["arp"]
+        scale_, key = self.style["scale"], self.style["key"] + style["octave"]
         tones = [degree_note(d, key, scale_) for d in chord_degrees(chord)]
         tones.append(tones[0] + 12)
-        rate = spec["rate"]
+        rate = style["rate"]
         gate = round(rate * self.step * 0.7, 3)
         for k, s in enumerate(range(0, 16, rate)):
-            note = tones[spec["shape"][k % len(spec["shape"])] % len(tones)]
+            note = tones[style["shape"][k % len(style["shape"])] % len(tones)]
             vel = 1.0 if s % 4 == 0 else 0.7
-            buf = self.voice(("arp", note, gate), lambda: ins.lead(note, gate, spec["kind"], 0.6))
+            buf = self.voice(("arp", note, gate), lambda: ins.lead(note, gate, style["kind"], 0.6))
             self.add("arp", bar * 16 + s, buf, vel, -0.4 if k % 2 else 0.4)
 
     def lead(self, bar, tune, bus="lead", shift=0):
-        spec = self.spec["lead"]
-        key = self.spec["key"] + spec["octave"]
+        style = self.style["lead"]
+        key = self.style["key"] + style["octave"]
         for step, length, deg in tune:
-            note = degree_note(deg + shift, key, self.spec["scale"])
+            note = degree_note(deg + shift, key, self.style["scale"])
             gate = round(length * self.step * (0.92 if length > 1 else 0.6), 3)
-            buf = self.voice(("lead", note, gate), lambda: ins.lead(note, gate, spec["kind"]))
+            buf = self.voice(("lead", note, gate), lambda: ins.lead(note, gate, style["kind"]))
             self.add(bus, bar * 16 + step, buf, 1.0, 0.0 if bus == "lead" else 0.35)
 
     def riser(self, bar):
@@ -341,10 +341,10 @@ class Song:
     # -------------------------------------------------------------- render
 
     def arrange(self):
-        form = FORMS[self.spec["bars"]]
-        prog = self.spec["prog"]
+        form = FORMS[self.style["bars"]]
+        prog = self.style["prog"]
         bar = 0
-        tune = melody(self.no, self.spec, 8)
+        tune = melody(self.no, self.style, 8)
         for section, length in form:
             layers = LAYERS[section]
             for i in range(length):
@@ -355,11 +355,11 @@ class Song:
                     self.add("crash", bar * 16, self.voice(("drum", "crash", 0), lambda: self.drum("crash", 0)), 1.0, 0.2)
                 if "bass" in layers:
                     self.bass(bar, chord)
-                if "chords" in layers and self.spec["chords"]:
+                if "chords" in layers and self.style["chords"]:
                     self.chords(bar, chord)
-                if "pad" in layers and self.spec["pad"]:
+                if "pad" in layers and self.style["pad"]:
                     self.pad(bar, chord)
-                if "arp" in layers and self.spec["arp"]:
+                if "arp" in layers and self.style["arp"]:
                     self.arp(bar, chord)
                 if "lead" in layers:
                     self.lead(bar, tune[i % 8])
@@ -391,8 +391,8 @@ class Song:
 
     def mixdown(self):
         left, right = [0.0] * self.n, [0.0] * self.n
-        duck = self.duck_curve(self.spec["sidechain"])
-        bpm = self.spec["bpm"]
+        duck = self.duck_curve(self.style["sidechain"])
+        bpm = self.style["bpm"]
         echo_l, echo_r = [0.0] * self.n, [0.0] * self.n
         for name, (bl, br) in self.buses.items():
             if name in ("pad", "chords", "arp", "bass"):
