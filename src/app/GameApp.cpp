@@ -10,10 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/device/Device.h"
-#if __has_include("services/ZoAdsManager.h")
 #include "services/ZoAdsManager.h"
-#define BRAWNLY_HAS_ADS 1
-#endif
 
 GameApp::~GameApp() { bw::AudioEngine::end(); }
 
@@ -24,9 +21,7 @@ void GameApp::initSurfaceAttributes(bw::SurfaceAttributes& attributes) {
 bool GameApp::applicationDidFinishLaunching() {
     // The analytics back end starts first (on desktop: the local event log).
     bw::Analytics::getInstance();
-#ifdef BRAWNLY_HAS_ADS
     ZoAdsManager::getInstance()->initAds();
-#endif
 
     if (!bw::Application::hasDrawingView()) bw::Application::createWindow("Brawnly");
     bw::Director* director = bw::Director::getInstance();

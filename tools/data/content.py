@@ -1,6 +1,7 @@
 """Hand-written content of the game's data: members, chapters, trivia and animation names.
 
-generate.py turns these tables into data/brawnly/*.json and docs/text-keys.md.
+generate.py turns these tables into data/brawnly/*.json and docs/text-keys.md;
+tools/text/generate.py puts the member, chapter and trivia texts into res/text/en.json.
 """
 
 # ---- Animation names, in table order (charani.json). Indices matter:
@@ -168,9 +169,9 @@ TRIVIA = [
     "Drinking water before a workout helps your muscles work better.",
     "A good warm-up makes muscles warmer and more flexible.",
     "It takes about 200 muscles to take a single step.",
-    "Smiling uses fewer muscles than frowning. Keep smiling!",
+    "A good laugh gives your belly muscles a tiny workout.",
     "Your heart is a muscle that never takes a day off.",
-    "Squats train more than 200 muscles at once.",
+    "Squats work your thighs, hips and core all at once.",
     "Sleep is when your body repairs muscle the most.",
     "Protein helps muscles recover after training.",
     "Stretching after a workout can ease stiffness the next day.",
