@@ -26,7 +26,7 @@ struct Sound {
 struct AudioWorld {
     std::unique_ptr<AudioBackend> backend;
     std::map<int, Sound> sounds;
-    int nextId = 0;
+    int nextId = 1;  // ids start at 1, so callers may keep 0 for "nothing playing"
 };
 
 AudioWorld& world() {
@@ -48,7 +48,7 @@ void teardown() {
     AudioWorld& w = world();
     w.sounds.clear();
     w.backend.reset();
-    w.nextId = 0;
+    w.nextId = 1;
 }
 
 // The backend, started on first use: SDL_mixer for a window, silent for headless runs or

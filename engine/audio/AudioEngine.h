@@ -25,8 +25,8 @@ public:
 
     // Decodes a file ahead of its first play; false (one log line) when missing or undecodable.
     static bool preload(const std::string& path);
-    // Starts a sound and returns its id; INVALID_AUDIO_ID (one log line naming the file)
-    // when the file is missing or cannot be decoded. Volume is clamped to 0..1.
+    // Starts a sound and returns its id (1 or more); INVALID_AUDIO_ID (one log line naming
+    // the file) when the file is missing or cannot be decoded. Volume is clamped to 0..1.
     static int play(const std::string& path, bool loop = false, float volume = 1.0f);
     // Stops a sound; its finish call-in is not called. Unknown ids are ignored.
     static void stop(int id);
