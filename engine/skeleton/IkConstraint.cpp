@@ -34,13 +34,13 @@ void IkConstraint::solve(const Affine& root) {
     Affine inverse = parentSpace.inverse();
 
     if (bones_.size() == 1) {
-        mixRotation(parent.pose_, aimRotation(parent.pose_, inverse, targetWorld, parent.pose_.scaleX), mix_);
+        mixRotation(parent.applied_, aimRotation(parent.applied_, inverse, targetWorld, parent.applied_.scaleX), mix_);
         return;
     }
 
     // Two bones, worked out in the parent bone's parent space.
     Bone& child = *bones_[1];
-    Vec2 p{parent.pose_.x, parent.pose_.y};
+    Vec2 p{parent.applied_.x, parent.applied_.y};
     Vec2 t = inverse.apply(targetWorld);
     Vec2 joint = inverse.apply(child.getWorldPosition());
     Vec2 tip = inverse.apply(child.world_.apply({child.data_->length, 0}));
@@ -49,7 +49,7 @@ void IkConstraint::solve(const Affine& root) {
     float d = distance(p, t);
     if (l1 < kEpsilon || d < kEpsilon) return;
     if (l2 < kEpsilon) {
-        mixRotation(parent.pose_, aimRotation(parent.pose_, inverse, targetWorld, parent.pose_.scaleX), mix_);
+        mixRotation(parent.applied_, aimRotation(parent.applied_, inverse, targetWorld, parent.applied_.scaleX), mix_);
         return;
     }
     float reach = std::clamp(d, std::abs(l1 - l2), l1 + l2);
@@ -63,12 +63,12 @@ void IkConstraint::solve(const Affine& root) {
     if (distance(solvedJoint, t) < kEpsilon) childAngle = degrees(parentAngle);
 
     // The joint and the child's axis sit at fixed angles from the parent's and child's axes.
-    float jointOffset = angleOf(joint - p) - parent.pose_.rotation;
-    float childOffset = angleOf(tip - joint) - (parent.pose_.rotation + child.pose_.rotation);
+    float jointOffset = angleOf(joint - p) - parent.applied_.rotation;
+    float childOffset = angleOf(tip - joint) - (parent.applied_.rotation + child.applied_.rotation);
     float solvedParent = degrees(parentAngle) - jointOffset;
     float solvedChild = childAngle - solvedParent - childOffset;
-    mixRotation(parent.pose_, solvedParent, mix_);
-    mixRotation(child.pose_, solvedChild, mix_);
+    mixRotation(parent.applied_, solvedParent, mix_);
+    mixRotation(child.applied_, solvedChild, mix_);
 }
 
 }  // namespace bw

@@ -132,7 +132,7 @@ void Skeleton::setSlotsToSetupPose() {
 void Skeleton::updateBonesFrom(size_t first, const Affine& root) {
     for (size_t i = first; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
-        const BonePose& p = b.pose_;
+        const BonePose& p = b.applied_;
         Affine local = boneLocalTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
         b.world_ = (b.parent_ ? b.parent_->world_ : root) * local;
     }
@@ -140,6 +140,7 @@ void Skeleton::updateBonesFrom(size_t first, const Affine& root) {
 
 void Skeleton::updateWorldTransform() {
     Affine root{scale_, 0, 0, scale_, 0, 0};
+    for (Bone& b : bones_) b.applied_ = b.pose_;
     updateBonesFrom(0, root);
     for (IkConstraint& ik : ik_) {
         if (ik.mix_ <= 0 || ik.bones_.empty()) continue;

@@ -43,6 +43,8 @@ public:
 
     // Bone space to skeleton space, as of the last Skeleton::updateWorldTransform().
     const Affine& getWorldTransform() const { return world_; }
+    // The local values the world transform was made from: the live pose with IK applied.
+    const BonePose& getAppliedPose() const { return applied_; }
     // The bone's origin in skeleton space (the showing node's local space).
     Vec2 getWorldPosition() const { return {world_.tx, world_.ty}; }
     // The direction of the bone's x axis in skeleton space, degrees counter-clockwise.
@@ -54,6 +56,8 @@ private:
     const BoneData* data_ = nullptr;
     Bone* parent_ = nullptr;
     BonePose setup_, pose_;
+    // IK writes here, never into pose_, so posing again gives the same result.
+    BonePose applied_;
     Affine world_;
 };
 
@@ -100,8 +104,8 @@ public:
 
 private:
     friend class Skeleton;
-    // Turns the constrained bones' live rotations towards the target (world transforms must
-    // be current).
+    // Turns the constrained bones' applied rotations towards the target (world transforms
+    // must be current).
     void solve(const Affine& root);
     const IkConstraintData* data_ = nullptr;
     std::vector<Bone*> bones_;
@@ -141,7 +145,8 @@ public:
     void setBonesToSetupPose();
     // Attachments and colours back to the file's setup slots.
     void setSlotsToSetupPose();
-    // Bone world transforms from the live pose, then IK.
+    // Bone world transforms from the live pose, then IK. Calling it again without changing
+    // the pose gives the same result.
     void updateWorldTransform();
 
     // The load scale: skeleton units to the showing node's units.

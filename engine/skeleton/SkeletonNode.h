@@ -3,7 +3,9 @@
 // time stops while the Director is paused) and draws its slots in draw order with the
 // node's transform, opacity and colour. The skeleton's origin sits at the node's position.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
@@ -11,6 +13,8 @@
 #include "engine/skeleton/SkeletonDrawList.h"
 
 namespace bw {
+
+class Texture;
 
 class SkeletonNode : public Node {
 public:
@@ -38,6 +42,10 @@ public:
     // Shows an attachment in a slot; an empty attachment name clears the slot.
     bool setAttachment(const std::string& slotName, const std::string& attachmentName) {
         return skeleton_.setAttachment(slotName, attachmentName);
+    }
+    // Makes the bone `boneName` the target of the IK constraint `ikName`.
+    bool setIkTarget(const std::string& ikName, const std::string& boneName) {
+        return skeleton_.setIkTarget(ikName, boneName);
     }
     // A bone's origin in this node's local space, with the pose brought up to date first;
     // (0, 0) for an unknown bone.
@@ -69,6 +77,8 @@ private:
     Skeleton skeleton_;
     AnimationState state_;
     SkeletonDrawList drawList_;
+    // Page pictures as looked up on first draw (nullptr: missing, already logged).
+    std::vector<std::optional<const Texture*>> pageTextures_;
 };
 
 }  // namespace bw

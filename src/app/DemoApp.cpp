@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/sceneio/SceneReader.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,32 @@ namespace {
 
 constexpr int kPumpTag = 1;
 
+// The test skeleton stands between the counter and the cards: it waves hello, jumps on every
+// pump, and goes back to breathing once it has landed.
+bw::SkeletonNode* addTrainer(bw::Node& root, bw::Node& star) {
+    auto node = bw::SkeletonNode::create("tests/fixtures/skeleton/fixture.json", "tests/fixtures/skeleton/fixture.atlas");
+    node->setName("SKELETON");
+    node->setPosition(540, 800);
+    node->setScale(2.6f);
+    // A squat stance, feet planted apart: the IK targets are bones like any other.
+    for (auto [bone, x] : {std::pair{"foot_target", -30.f}, std::pair{"foot_target_back", 30.f}}) {
+        if (bw::Bone* target = node->findBone(bone)) {
+            target->setSetupX(x);
+            target->setSetupY(30);
+        }
+    }
+    bw::SkeletonNode* trainer = node.get();
+    trainer->setEventListener([star = &star](const bw::TrackEntry&, const bw::Event& event) {
+        if (event.getName() == "land") star->runAction(bw::seq(bw::scaleTo(0.08f, 2.f), bw::scaleTo(0.2f, 1.5f)));
+    });
+    trainer->setCompleteListener([trainer](const bw::TrackEntry& entry) {
+        if (entry.getAnimationName() == "jump") trainer->setAnimation(0, "idle", true);
+    });
+    trainer->setAnimation(0, "wave", true);
+    root.addChild(std::move(node));
+    return trainer;
+}
+
 void wireDemo(bw::Node& root) {
     auto* title = root.findDescendant("Text_Title");
     auto* star = root.findDescendant("Star");
@@ -21,6 +48,7 @@ void wireDemo(bw::Node& root) {
     auto* bar = dynamic_cast<bw::LoadingBar*>(root.findDescendant("Bar_Energy"));
     auto* go = dynamic_cast<bw::Button*>(root.findDescendant("Button_Go"));
     if (!title || !star || !count || !bar || !go) return;
+    bw::SkeletonNode* trainer = addTrainer(root, *star);
 
     // The title breathes forever; the star spins slowly.
     title->runAction(bw::repeatForever(bw::seq(bw::scaleTo(0.6f, 1.06f), bw::scaleTo(0.6f, 1.f))));
@@ -35,6 +63,9 @@ void wireDemo(bw::Node& root) {
         count->setScale(1.4f);
         count->runAction(bw::tagged(kPumpTag, bw::scaleTo(0.2f, 1.f)));
         star->runAction(bw::seq(bw::scaleTo(0.08f, 2.f), bw::scaleTo(0.2f, 1.5f)));
+        trainer->setAnimation(0, "jump", false);
+        // Ten reps earn the red headband.
+        if (*reps == 10) trainer->setSkin("red");
         float target = static_cast<float>(*reps % 11) * 10.f;
         bar->setPercent(target);
         if (*reps % 10 == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine demo (`brawnly --demo`): a scene file with sprites, texts, a button, a scroll
-// view and a bar, brought to life with action chains. Not part of the game.
+// view and a bar, brought to life with action chains, and the test skeleton ("SKELETON")
+// playing its animations. Not part of the game.
 #include "engine/app/Application.h"
 
 class DemoApp : public bw::AppDelegate {

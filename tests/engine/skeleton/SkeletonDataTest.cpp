@@ -28,8 +28,8 @@ TEST_F(SkeletonDataTest, FileIsParsedOnceAndSharedByEveryInstance) {
     auto b = test::makeFixture();
     EXPECT_EQ(&a->getSkeleton().getData(), &b->getSkeleton().getData());
     const SkeletonData& d = a->getSkeleton().getData();
-    EXPECT_EQ(d.bones.size(), 11u);
-    EXPECT_EQ(d.slots.size(), 6u);
+    EXPECT_EQ(d.bones.size(), 15u);
+    EXPECT_EQ(d.slots.size(), 9u);
     EXPECT_EQ(d.skins.size(), 2u);
     EXPECT_EQ(d.animations.size(), 3u);
     EXPECT_EQ(d.pages.at(0).image, "tests/fixtures/skeleton/fixture.png") << "page pictures sit beside the atlas";
@@ -122,7 +122,7 @@ TEST_F(SkeletonDataTest, UnknownNamesAreIgnoredWithOneLinePerName) {
         EXPECT_FALSE(node->setSkin("type9"));
         EXPECT_EQ(node->getAttachment("head", "crown"), nullptr);
         EXPECT_FALSE(node->setAttachment("wing", "feather"));
-        EXPECT_FALSE(node->getSkeleton().setIkTarget("leg_ik", "nowhere"));
+        EXPECT_FALSE(node->setIkTarget("leg_ik", "nowhere"));
         EXPECT_EQ(node->setAnimation(0, "dance", false), nullptr);
     }
     for (const char* name : {"\"tail\"", "\"wing\"", "\"arm_ik\"", "\"type9\"", "\"head/crown\"", "\"nowhere\"",
@@ -130,6 +130,10 @@ TEST_F(SkeletonDataTest, UnknownNamesAreIgnoredWithOneLinePerName) {
         EXPECT_EQ(logs.count(name), 1) << name;
     EXPECT_EQ(logs.lines().size(), 7u);
     EXPECT_TRUE(logs.contains("fixture.json")) << "lines name the skeleton file";
+    auto another = test::makeFixture();
+    another->setSkin("type9");
+    another->setAnimation(0, "dance", true);
+    EXPECT_EQ(logs.lines().size(), 7u) << "a name already reported for this file is not reported again";
 }
 
 }  // namespace

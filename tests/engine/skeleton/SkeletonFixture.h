@@ -1,8 +1,9 @@
 #pragma once
 // The small test skeleton (tests/fixtures/skeleton): a hip with a torso, a head, an arm that
-// aims at a target (one-bone IK) and a two-bone leg reaching for a foot target; skins
-// "default" and "red"; animations "idle" (1 s), "wave" (0.6 s, event "zoom" at 0.3 s) and
-// "jump" (1 s, event "land" at 1 s).
+// aims at a target (one-bone IK), a hanging back arm and two two-bone legs reaching for foot
+// targets; skins "default" and "red"; animations "idle" (1 s), "wave" (0.6 s, event "zoom"
+// at 0.3 s) and "jump" (1 s, event "land" at 1 s). Slots in draw order: arm_back, arm,
+// leg_back_upper, leg_back_lower, leg_upper, leg_lower, torso, head, hat.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -76,7 +76,7 @@ TEST_F(SkeletonPose, SlotTimelinesSetColourAndAttachments) {
     Slot* hat = node->findSlot("hat");
     EXPECT_EQ(hat->getAttachment(), nullptr);
     poseAt(*node, "wave", 0.3f);
-    EXPECT_EQ(head->getColor(), (Color4B{255, 128, 128, 255}));
+    EXPECT_EQ(head->getColor(), (Color4B{255, 208, 208, 255})) << "halfway from white to a1a1";
     ASSERT_NE(hat->getAttachment(), nullptr);
     EXPECT_EQ(hat->getAttachmentName(), "hat");
     node->update(0.15f);
@@ -129,22 +129,34 @@ TEST_F(SkeletonPose, TwoBoneIkReachesTheTargetBendingTheChosenWay) {
 
 TEST_F(SkeletonPose, IkTargetsMixAndReach) {
     auto node = test::makeFixture();
-    ASSERT_TRUE(node->getSkeleton().setIkTarget("leg_ik", "foot_target_far"));
+    ASSERT_TRUE(node->setIkTarget("leg_ik", "foot_target_far"));
     node->update(0);
     EXPECT_TRUE(test::near(node->findBone("shin")->getWorldTransform().apply({50, 0}), {0, 0}))
         << "out of reach: the leg points straight at the target";
     node->findIkConstraint("leg_ik")->setMix(0);
-    node->getSkeleton().setIkTarget("leg_ik", "aim_target");
+    node->setIkTarget("leg_ik", "aim_target");
     node->update(0);
     EXPECT_NEAR(turn(*node, "thigh"), -90, 1e-3) << "mix 0 leaves the animated pose";
 
     EXPECT_NEAR(turn(*node, "arm"), 0, 1e-3) << "one bone aims at its target";
     node->findIkConstraint("aim_ik")->setTarget(*node->findBone("wrong"));
     node->update(0);
-    EXPECT_NEAR(turn(*node, "arm"), 90, 1e-3);
+    EXPECT_NEAR(turn(*node, "arm"), 107.745f, 1e-3) << "from the shoulder (16, 150) up to (0, 200)";
     auto other = test::makeFixture();
     EXPECT_EQ(&other->findIkConstraint("aim_ik")->getTarget(), other->findBone("aim_target"))
         << "targets belong to one instance";
+}
+
+TEST_F(SkeletonPose, PartialIkMixBlendsOnceHoweverOftenThePoseIsRebuilt) {
+    auto node = test::makeFixture();
+    node->findIkConstraint("aim_ik")->setMix(0.5f);
+    node->update(0);
+    EXPECT_NEAR(turn(*node, "arm"), 45, 1e-3) << "halfway from straight up (90) to the target (0)";
+    // Drawing and bone queries rebuild the pose between updates.
+    node->getBoneWorldPosition("arm");
+    node->getSkeleton().updateWorldTransform();
+    EXPECT_NEAR(turn(*node, "arm"), 45, 1e-3);
+    EXPECT_FLOAT_EQ(node->findBone("arm")->getPose().rotation, 0) << "the live pose keeps the animated value";
 }
 
 TEST_F(SkeletonPose, IkFollowsAMovingTarget) {
