@@ -283,6 +283,10 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 if (!tlEntry.value.IsArray()) continue;
                 std::string owner = "animation " + name + ", bone " + boneName + " " + kind;
                 float identity = tl.kind == BoneTimeline::Kind::Scale ? 1.f : 0.f;
+                size_t keys = tlEntry.value.Size();
+                tl.times.reserve(keys);
+                tl.values.reserve(tl.kind == BoneTimeline::Kind::Rotate ? keys : 2 * keys);
+                tl.curves.reserve(keys);
                 for (const Value& key : tlEntry.value.GetArray()) {
                     if (!keyTime(key, tl.times, owner)) continue;
                     if (tl.kind == BoneTimeline::Kind::Rotate) {
