@@ -147,6 +147,13 @@ struct EventDispatcher::Impl {
         return false;
     }
 
+    bool scrollerBusy(uint64_t scrollerId) const {
+        for (const auto& [id, t] : touches) {
+            if (std::find(t.scrollers.begin(), t.scrollers.end(), scrollerId) != t.scrollers.end()) return true;
+        }
+        return false;
+    }
+
     // Hit widgets under `p`, top-most first, down to the first that swallows.
     std::vector<uint64_t> widgetsAt(Scene* scene, Vec2 p) {
         std::vector<Widget*> candidates;
@@ -205,6 +212,9 @@ struct EventDispatcher::Impl {
         t.widgets = widgetsAt(scene, p);
         if (t.widgets.empty()) return;
         if (Widget* top = Widget::fromId(t.widgets.front())) t.scrollers = scrollersAround(top);
+        // A scroll view follows one finger: one already watching another touch ignores this
+        // one (restarting its drag here would jump the content under the first finger).
+        std::erase_if(t.scrollers, [this](uint64_t s) { return scrollerBusy(s); });
         std::vector<uint64_t> recipients = t.widgets, scrollers = t.scrollers;
         touches[id] = std::move(t);
         for (uint64_t s : scrollers) {

@@ -9,6 +9,7 @@
 // (clipping ancestors respected); a widget that does not swallow lets the next one under
 // it have the touch too. Scroll views around the touched widget watch the drag: once it
 // passes a small threshold the widget gets Canceled and the scroll view scrolls instead.
+// A scroll view follows the first finger on it; later fingers still press its widgets.
 // Touches arrive whether or not the Director is paused. docs/widgets.md has the details.
 #include <cstdint>
 #include <functional>
