@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/app/Director.h"
 #include "engine/app/World.h"
 #include "engine/base/Log.h"

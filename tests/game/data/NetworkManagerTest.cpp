@@ -1,14 +1,14 @@
 // The launch download against a loopback data server: served, refused, garbage and slow
 // files, retries, the bundled fallback, and the first scene starting exactly once.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <set>
 #include <string>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <cjson/cJSON.h>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "DataTestSupport.h"
+#include "support/LoopbackServer.h"
 #include "data/NetworkManager.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
@@ -46,60 +47,66 @@ int arrayLength(const std::string& json) {
 class DataServer {
 public:
     DataServer() {
-        server_.Get(R"(/brawnly/([a-z_]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string name = req.matches[1];
+        server_.setRoutes([this](const std::string& path, int& status, std::string& body) {
+            const std::string prefix = "/brawnly/", suffix = ".json";
+            if (path.rfind(prefix, 0) != 0 || path.size() <= prefix.size() + suffix.size()) return false;
+            std::string name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
             Answer answer;
-            int delayMs;
             int hit;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                std::unique_lock<std::mutex> lock(mutex_);
                 answer = answers_.count(name) ? answers_[name] : Answer::Serve;
-                delayMs = delays_.count(name) ? delays_[name] : 0;
                 hit = ++hits_[name];
+                if (held_.count(name)) {
+                    releasedChanged_.wait(lock, [&] { return released_.count(name) > 0 || stopping_; });
+                }
+                body = bodies_.count(name) ? bodies_[name] : bundled(name);
             }
-            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            std::string body = bodies_.count(name) ? bodies_[name] : bundled(name);
+            status = 200;
             switch (answer) {
                 case Answer::Serve: break;
-                case Answer::Refuse: res.status = 404; body = "no such file"; break;
+                case Answer::Refuse: status = 404; body = "no such file"; break;
                 case Answer::Garbage: body = "[{\"filename\": broken"; break;
                 case Answer::GarbageOnce: if (hit == 1) body = "<html>gateway timeout</html>"; break;
                 case Answer::NotAnArray: body = "{\"idx\":\"coin_share\",\"value\":5}"; break;
             }
-            // Not labelled JSON, so the server skips compressing it (slow at its defaults).
-            res.set_content(body, "application/octet-stream");
+            return true;
         });
-        // One request per connection, so idle keep-alive connections never hold the
-        // server's few worker threads.
-        server_.set_keep_alive_max_count(1);
-        // Enough threads that slow answers never queue the quick ones behind them.
-        server_.new_task_queue = [] { return new httplib::ThreadPool(12); };
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // The socket listens from bind on; early connections wait in its backlog.
     }
     ~DataServer() {
-        server_.stop();
-        thread_.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        releasedChanged_.notify_all();
     }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseUrl() const { return server_.url(""); }
     void answer(const std::string& name, Answer a) { answers_[name] = a; }
-    void delay(const std::string& name, int ms) { delays_[name] = ms; }
     void body(const std::string& name, std::string text) { bodies_[name] = std::move(text); }
+    // A held file is answered only once released.
+    void hold(const std::string& name) { held_.insert(name); }
+    void release(const std::string& name) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_.insert(name);
+        }
+        releasedChanged_.notify_all();
+    }
     int hits(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex_);
         return hits_[name];
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
+    std::condition_variable releasedChanged_;
+    bool stopping_ = false;
     std::map<std::string, Answer> answers_;
-    std::map<std::string, int> delays_;
     std::map<std::string, std::string> bodies_;
+    std::set<std::string> held_;
+    std::set<std::string> released_;
     std::map<std::string, int> hits_;
+    bw::test::LoopbackServer server_;  // last: stopped first, while the routes' state lives
 };
 
 // A loopback port nothing listens on: bound once to learn a free number, then closed.
@@ -192,25 +199,27 @@ TEST_F(NetworkManagerTest, ADeadServerFallsBackToTheBundledDataForAllNine) {
 }
 
 TEST_F(NetworkManagerTest, CompletionsInAnyOrderStartTheSceneOnceOnTheLastFile) {
+    const std::vector<std::string> launchOrder = {"common", "charani", "aniset", "chapter", "level",
+                                                  "member", "member_a", "member_b", "pattern"};
     DataServer server;
-    // The first requests answer last.
-    int ms = 160;
-    for (const char* name : {"common", "charani", "aniset", "chapter", "level", "member", "member_a"}) {
-        server.delay(name, ms);
-        ms -= 20;
-    }
+    for (const std::string& name : launchOrder) server.hold(name);
     launchDownload(server.baseUrl());
 
-    std::vector<std::string> order;
-    for (int i = 0; i < 600 && !NetworkManager::getInstance()->isSceneStarted(); ++i) {
-        EXPECT_EQ(sceneStarts(), 0);
+    // Answered one at a time, last requested first.
+    int answered = 0;
+    for (auto name = launchOrder.rbegin(); name != launchOrder.rend(); ++name) {
+        SCOPED_TRACE(*name);
+        server.release(*name);
+        for (int i = 0; i < 600 && static_cast<int>(bw::Trace::getInstance().events("http-response").size()) == answered; ++i) {
+            runFrames(1);
+        }
+        std::vector<bw::TraceEvent> responses = bw::Trace::getInstance().events("http-response");
+        ASSERT_EQ(static_cast<int>(responses.size()), ++answered);
+        EXPECT_NE(responses.back().line.find("/" + *name + ".json"), std::string::npos);
         runFrames(1);
+        EXPECT_EQ(sceneStarts(), answered == 9 ? 1 : 0);
     }
     runFrames(30);
-    for (const bw::TraceEvent& e : bw::Trace::getInstance().events("http-response")) order.push_back(e.line);
-    ASSERT_EQ(order.size(), 9u);
-    EXPECT_NE(order.front().find("member_b.json"), std::string::npos) << order.front();
-    EXPECT_NE(order.back().find("common.json"), std::string::npos) << order.back();
     EXPECT_EQ(sceneStarts(), 1);
     EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));

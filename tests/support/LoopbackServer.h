@@ -7,8 +7,10 @@
 //   /big/N           N bytes with a length      /chunked/N     N bytes, chunked
 //   /gather/N        answers once kGatherCount requests wait together, body "body-N"
 //   /redirect        302 to /text/moved         /redirect-file 302 to file:///etc/passwd
+// A route handler set with setRoutes is asked first and may answer any path itself.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,12 @@ public:
     // Lets every handler that is still waiting (/hang) finish at once.
     void release();
 
+    // A test's own routes: given the request path, fills in status and body and returns
+    // true, or returns false to leave the path to the built-in routes. Runs on the
+    // connection's thread; set it before the first request.
+    using Routes = std::function<bool(const std::string& path, int& status, std::string& body)>;
+    void setRoutes(Routes routes) { routes_ = std::move(routes); }
+
 private:
     void acceptLoop();
     void serve(int fd);
@@ -46,6 +54,7 @@ private:
     bool released_ = false;
     bool stopping_ = false;
     int gathered_ = 0;
+    Routes routes_;
     std::vector<std::thread> connections_;
 };
 

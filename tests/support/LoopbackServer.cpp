@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -114,7 +114,11 @@ void LoopbackServer::serve(int fd) {
     std::string path = end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
 
     long n = -1;
-    if (path.rfind("/text/", 0) == 0) {
+    int status = 200;
+    std::string body;
+    if (routes_ && routes_(path, status, body)) {
+        sendAll(fd, reply(status, body));
+    } else if (path.rfind("/text/", 0) == 0) {
         sendAll(fd, reply(200, path.substr(6)));
     } else if ((n = numberAfter(path, "/status/")) >= 0) {
         sendAll(fd, reply(static_cast<int>(n), "page " + std::to_string(n)));
