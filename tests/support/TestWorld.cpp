@@ -12,6 +12,18 @@
 
 namespace fs = std::filesystem;
 
+// Tests never open a real window or sound device (a variable set by the caller wins).
+namespace {
+const bool kDummyDrivers = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
+
+// Sanitizer runs: SDL's audio drivers keep a small allocation for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\n"; }
+
 namespace bw::test {
 
 std::string makeTempDir(const std::string& prefix) {
