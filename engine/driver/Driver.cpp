@@ -211,6 +211,31 @@ std::string Driver::dumpJson() const {
 
 namespace {
 
+// A script line cannot hold a line break: expected texts write it as \n (and a
+// backslash as \\).
+std::string unescapeLineBreaks(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            out += text[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string escapeLineBreaks(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
 // Output files of a run may name a folder that does not exist yet (out/shot.png).
 void makeParentFolder(const std::string& file) {
     std::error_code ec;
@@ -284,9 +309,9 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
         if (!need(1)) return fail("expect-text needs a path");
         Node* n = find(words[1]);
         if (!n) return fail("no node at that path");
-        std::string want = restOfLine(line, 2);
+        std::string want = unescapeLineBreaks(restOfLine(line, 2));
         std::string got = textOf(*n);
-        if (got != want) return fail("found text \"" + got + "\"");
+        if (got != want) return fail("found text \"" + escapeLineBreaks(got) + "\"");
         return true;
     }
     if (cmd == "expect-anim") {

@@ -51,6 +51,15 @@ TEST_F(DriverTest, TapGoesThroughTouchDispatchToTheButton) {
     EXPECT_NE(driver.error().find("hidden"), std::string::npos);
 }
 
+TEST_F(DriverTest, ExpectedTextsWriteLineBreaksAsBackslashN) {
+    auto* count = dynamic_cast<Text*>(root->findDescendant("Text_Count"));
+    ASSERT_NE(count, nullptr);
+    count->setString("Two\nlines \\ here");
+    EXPECT_TRUE(driver.execute("expect-text Text_Count Two\\nlines \\\\ here", 1)) << driver.error();
+    EXPECT_FALSE(driver.execute("expect-text Text_Count Two lines", 2));
+    EXPECT_NE(driver.error().find("found text \"Two\\nlines \\\\ here\""), std::string::npos) << driver.error();
+}
+
 TEST_F(DriverTest, AFailedExpectationNamesTheLineTheCommandAndWhatWasFound) {
     std::istringstream script(
         "# a comment\n"
