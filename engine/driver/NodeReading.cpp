@@ -1,4 +1,4 @@
-#include "engine/driver/Inspect.h"
+#include "engine/driver/NodeReading.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
