@@ -22,28 +22,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sceneio/SceneReader.h"
+#include "TempDir.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAnimatedNodes = 2000;
 
-// A fresh directory under the system temp dir, removed when the benchmark ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brawnly-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using bench::TempDir;
 
 // A fresh headless world running a scene of `kAnimatedNodes` nodes, each repeating
 // move, scale, fade, wait and a call-back; staggered lengths keep the steps out of step.

@@ -12,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/skeleton/SkeletonDrawList.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -19,22 +20,7 @@ constexpr int kBones = 60;
 constexpr int kSlots = 200;
 constexpr int kRegions = 40;
 
-// A fresh directory under the system temp dir, removed when the benchmark ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brawnly-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using bench::TempDir;
 
 std::string boneName(int i) { return i ? "bone_" + std::to_string(i) : "root"; }
 
