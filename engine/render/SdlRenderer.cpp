@@ -198,7 +198,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out.tex_coord.x = v.uv.x;
         out.tex_coord.y = v.uv.y;
     }
-    if (software_ && sdlTexture && vertexCount == 4) avoidTransposedRectCopy();
+    if (software_ && sdlTexture && vertexCount % 4 == 0) avoidTransposedRectCopies(vertexCount / 4);
     if (!indices) indexCount = 0;
     if (SDL_RenderGeometry(renderer_, sdlTexture, vertexScratch_.data(), vertexCount, indices, indexCount) != 0) {
         log(LogLevel::Error, "drawing failed: %s", SDL_GetError());
@@ -208,11 +208,15 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 // SDL's software renderer draws an axis-aligned textured quad as a rectangle copy, which
 // cannot express a quarter turn: a sprite rotated by 90° or 270° came out mirrored. A shift
 // of a hundredth of a pixel on one corner sends such quads down the triangle path instead.
-void SdlRenderer::avoidTransposedRectCopy() {
-    SDL_Vertex* v = vertexScratch_.data();
-    float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
-    bool uAlongY = std::abs(dx) < 1e-3f && std::abs(dy) >= 1e-3f && v[1].tex_coord.x != v[0].tex_coord.x;
-    if (uAlongY) v[2].position.x += 0.01f;
+// Quads come as groups of four vertices (sprites alone, skeleton parts batched by page);
+// for any other mesh of 4n vertices the shift is invisible.
+void SdlRenderer::avoidTransposedRectCopies(int quadCount) {
+    for (int q = 0; q < quadCount; ++q) {
+        SDL_Vertex* v = vertexScratch_.data() + 4 * q;
+        float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
+        bool uAlongY = std::abs(dx) < 1e-3f && std::abs(dy) >= 1e-3f && v[1].tex_coord.x != v[0].tex_coord.x;
+        if (uAlongY) v[2].position.x += 0.01f;
+    }
 }
 
 void SdlRenderer::applyClip() {

@@ -53,7 +53,7 @@ private:
     SDL_Texture* uploadedTexture(const Texture* texture);
     void forget(const Texture* texture);
     void applyClip();
-    void avoidTransposedRectCopy();
+    void avoidTransposedRectCopies(int quadCount);
 
     struct Uploaded {
         SDL_Texture* sdl = nullptr;

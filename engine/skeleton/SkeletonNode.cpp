@@ -46,17 +46,14 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint8_t opacity
     buildDrawList(skeleton_, world, {color.r, color.g, color.b, opacity}, drawList_);
     const auto& pages = skeleton_.getData().pages;
     if (pageTextures_.size() != pages.size()) pageTextures_.assign(pages.size(), std::nullopt);
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     for (const auto& batch : drawList_.batches) {
         if (batch.page < 0 || batch.page >= static_cast<int>(pages.size())) continue;
         auto& texture = pageTextures_[batch.page];
         if (!texture) texture = TextureCache::getInstance().addImage(pages[batch.page].image);
         // A missing page picture was logged by the cache; draw nothing rather than blocks.
         if (!*texture) continue;
-        // One call per quad: the software renderer keeps a quarter-turned picture upright
-        // only when it sees the quad on its own.
-        for (int v = 0; v < batch.vertexCount; v += 4)
-            renderer.drawTriangles(*texture, &drawList_.vertices[batch.firstVertex + v], 4, kQuad, 6);
+        renderer.drawTriangles(*texture, &drawList_.vertices[batch.firstVertex], batch.vertexCount,
+                               &drawList_.indices[batch.firstIndex], batch.indexCount);
     }
 }
 
