@@ -1,18 +1,17 @@
 #include "engine/ui/Widget.h"
 
 #include <cmath>
-#include <unordered_map>
+
+#include "engine/base/LiveHandles.h"
 
 namespace bw {
 namespace {
 
 // Live widgets by handle, so the dispatcher can hold handles instead of pointers.
-std::unordered_map<uint64_t, Widget*>& liveWidgets() {
-    static std::unordered_map<uint64_t, Widget*> map;
-    return map;
+LiveHandles<Widget>& liveWidgets() {
+    static LiveHandles<Widget> handles;
+    return handles;
 }
-
-uint64_t nextWidgetId = 1;
 
 // The world point in `node`'s space; false when the node is squashed to nothing.
 bool toNodeSpace(const Node& node, Vec2 world, Vec2& local) {
@@ -25,17 +24,11 @@ bool toNodeSpace(const Node& node, Vec2 world, Vec2& local) {
 
 }  // namespace
 
-Widget::Widget() : widgetId_(nextWidgetId++) {
-    setDefaultAnchor({0.5f, 0.5f});
-    liveWidgets()[widgetId_] = this;
-}
+Widget::Widget() : widgetId_(liveWidgets().add(this)) { setDefaultAnchor({0.5f, 0.5f}); }
 
-Widget::~Widget() { liveWidgets().erase(widgetId_); }
+Widget::~Widget() { liveWidgets().remove(widgetId_); }
 
-Widget* Widget::fromId(uint64_t id) {
-    auto it = liveWidgets().find(id);
-    return it == liveWidgets().end() ? nullptr : it->second;
-}
+Widget* Widget::fromId(uint64_t id) { return liveWidgets().find(id); }
 
 void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
