@@ -1,6 +1,8 @@
 #include "engine/net/Url.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace bw {
 
@@ -27,6 +29,24 @@ std::string redactUrl(std::string_view url) {
     if (at == std::string_view::npos) return std::string(url);
     std::string out(url.substr(0, start));
     out += url.substr(start + at + 1);
+    return out;
+}
+
+std::string fileUrl(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    std::string text = ec ? path : absolute.lexically_normal().string();
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small URL helpers for the HTTP client: the scheme, and a form safe for logs.
+// Small URL helpers for the HTTP client: the scheme, a form safe for logs, and file URLs.
 #include <string>
 #include <string_view>
 
@@ -10,5 +10,9 @@ std::string urlScheme(std::string_view url);
 
 // The URL without a user[:password]@ part, for logs and the trace; other text unchanged.
 std::string redactUrl(std::string_view url);
+
+// The file:// URL of a local path: made absolute, each byte that is not a letter, digit,
+// '/', '-', '.', '_' or '~' percent-encoded (so spaces, '#' and '%' survive).
+std::string fileUrl(const std::string& path);
 
 }  // namespace bw

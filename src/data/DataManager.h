@@ -79,6 +79,8 @@ public:
     bool parseMemberB(const cJSON* root);
     // Parses by file name ("common", "charani", ..., "pattern"); false for an unknown name.
     bool parseDataFile(const std::string& name, const cJSON* root);
+    // Rows (or common settings) the last parseDataFile stored; 0 for a file with nothing usable.
+    int getStoredRowCount() const { return storedRows_; }
     // The nine file names in the order launch requests them.
     static const std::array<const char*, 9>& dataFileNames();
 
@@ -229,6 +231,7 @@ public:
     float screenRatio = 1;
 
 private:
+    int storedRows_ = 0;
     DataManager() = default;
     // Chapter -1 (or 0 where noted) replaced by the current one; false with a log line when
     // the result is outside 1 to 16.

@@ -63,6 +63,7 @@ const std::array<const char*, 9>& DataManager::dataFileNames() {
 }
 
 bool DataManager::parseDataFile(const std::string& name, const cJSON* root) {
+    storedRows_ = 0;
     if (name == "common") return parseCommon(root);
     if (name == "charani") return parseCharAni(root);
     if (name == "aniset") return parseAniSet(root);
@@ -116,12 +117,14 @@ bool DataManager::parseCommon(const cJSON* root) {
             if (idx == s.key) {
                 this->*s.member = jsonvalue::toFloat(value);
                 known = true;
+                ++storedRows_;
             }
         }
         for (const auto& s : ints) {
             if (idx == s.key) {
                 this->*s.member = jsonvalue::toInt(value);
                 known = true;
+                ++storedRows_;
             }
         }
         char barbell[24];
@@ -130,6 +133,7 @@ bool DataManager::parseCommon(const cJSON* root) {
             if (idx == barbell) {
                 needTapBarbell[i] = jsonvalue::toInt(value);
                 known = true;
+                ++storedRows_;
             }
         }
         if (!known) {
@@ -147,7 +151,9 @@ bool DataManager::parseCharAni(const cJSON* root) {
         if (!fitsCapacity(row, kCharAniCapacity, "charani")) continue;
         RowReader reader("charani", row, element);
         std::string name = reader.getText("filename");
-        if (reader.ok()) charAniFiles[row] = std::move(name);
+        if (!reader.ok()) continue;
+        charAniFiles[row] = std::move(name);
+        ++storedRows_;
     }
     return true;
 }
@@ -167,6 +173,7 @@ bool DataManager::parseAniSet(const cJSON* root) {
         }
         if (!reader.ok()) continue;
         aniSets[row] = AniSetRow{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+        ++storedRows_;
     }
     return true;
 }
@@ -209,6 +216,7 @@ bool DataManager::parseLevel(const cJSON* root) {
         levelTrivia[row] = std::move(trivia);
         chapterLevelCount[level.chapter - 1] += 1;
         if (level.muscleUp > 0) chapterMuscleUpCount[level.chapter - 1] += 1;
+        ++storedRows_;
     }
     return true;
 }
@@ -238,6 +246,7 @@ bool DataManager::parsePattern(const cJSON* root) {
         patternNoteNum[row] = noteNum;
         patternAnswer[row] = answer;
         patternHide[row] = hide;
+        ++storedRows_;
     }
     return true;
 }
@@ -261,6 +270,7 @@ bool DataManager::parseMember(const cJSON* root) {
         memberPosing[row] = posing;
         memberFaceType[row] = faceType;
         memberBodyType[row] = bodyType;
+        ++storedRows_;
     }
     return true;
 }
@@ -295,6 +305,7 @@ bool DataManager::parseChapter(const cJSON* root) {
         chapterRateB[row] = rateB;
         chapterBasicTier[row] = basic;
         chapterGoalTier[row] = goal;
+        ++storedRows_;
     }
     return true;
 }
@@ -310,7 +321,9 @@ bool DataManager::parseCandidates(const cJSON* root, const char* file,
         int member = r.getInt("member");
         if (r.ok()) r.checkRange("idx", chapter, 1, kCandidateChapters);
         if (r.ok()) r.checkRange("member", member, 1, kMemberCapacity);
-        if (r.ok()) lists[chapter - 1].push_back(member);
+        if (!r.ok()) continue;
+        lists[chapter - 1].push_back(member);
+        ++storedRows_;
     }
     return true;
 }

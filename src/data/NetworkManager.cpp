@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstring>
 #include <new>
 
 #include "data/DataManager.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "scene/FirstScene.h"
 
 namespace {
@@ -51,7 +53,7 @@ std::string NetworkManager::baseUrl() {
         while (!url.empty() && url.back() == '/') url.pop_back();
         return url;
     }
-    return "file://" + bw::FileUtils::getInstance().getResourceRoot() + "/data";
+    return bw::fileUrl(bw::FileUtils::getInstance().getResourceRoot() + "/data");
 }
 
 std::string NetworkManager::dataUrl(const std::string& name) { return baseUrl() + "/brawnly/" + name + ".json"; }
@@ -95,10 +97,21 @@ bool NetworkManager::parseBody(int index, const std::string& body, const char* o
         cJSON_Delete(root);
         return false;
     }
-    bool ok = DataManager::getInstance()->parseDataFile(name, root);
+    DataManager* data = DataManager::getInstance();
+    bool ok = data->parseDataFile(name, root);
     cJSON_Delete(root);
-    if (!ok) bw::log(bw::LogLevel::Error, "data file %s.json from %s could not be read into the tables", name, origin);
-    return ok;
+    if (!ok) {
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s could not be read into the tables", name, origin);
+        return false;
+    }
+    // Every file but the candidate lists must fill something, or the game would start on
+    // empty tables.
+    bool mayBeEmpty = std::strcmp(name, "member_a") == 0 || std::strcmp(name, "member_b") == 0;
+    if (data->getStoredRowCount() == 0 && !mayBeEmpty) {
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s holds no usable rows", name, origin);
+        return false;
+    }
+    return true;
 }
 
 void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpResponse* response) {
@@ -112,7 +125,8 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
         return;
     }
     if (index < 0) {
-        bw::log(bw::LogLevel::Warn, "response for an unknown URL ignored: %s", response->tag.c_str());
+        bw::log(bw::LogLevel::Warn, "response for an unknown URL ignored: %s",
+                bw::redactUrl(response->tag).c_str());
         return;
     }
     if (parsed_[static_cast<size_t>(index)]) return;
@@ -132,7 +146,8 @@ void NetworkManager::handleFailure(int index) {
     if (attempts_[i] < kMaxRetries) {
         int attempt = ++attempts_[i];
         std::string url = dataUrl(DataManager::dataFileNames()[i]);
-        bw::log(bw::LogLevel::Info, "retrying %s (attempt %d of %d)", url.c_str(), attempt, kMaxRetries);
+        bw::log(bw::LogLevel::Info, "retrying %s (attempt %d of %d)", bw::redactUrl(url).c_str(), attempt,
+                kMaxRetries);
         // The retry waits on the engine clock, keyed per file so retries never double.
         bw::Director::getInstance()->getScheduler().schedule(
             "NETWORK_RETRY_" + std::to_string(index),

@@ -36,5 +36,19 @@ TEST(UrlTest, RedactionDropsOnlyTheUserInfo) {
     for (const auto& c : cases) EXPECT_EQ(redactUrl(c.url), c.safe) << c.url;
 }
 
+TEST(UrlTest, FileUrlsAreAbsoluteAndEncodeWhatAUrlCannotHold) {
+    struct Case { std::string path; std::string url; };
+    const Case cases[] = {
+        {"/srv/brawnly/data", "file:///srv/brawnly/data"},
+        {"/home/me/my games #1/100%/data", "file:///home/me/my%20games%20%231/100%25/data"},
+        {"/a/./b/../c", "file:///a/c"},
+        {"/caf\xC3\xA9", "file:///caf%C3%A9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileUrl(c.path), c.url) << c.path;
+    std::string relative = fileUrl("data");
+    EXPECT_EQ(relative.rfind("file:///", 0), 0u) << relative;
+    EXPECT_EQ(relative.substr(relative.size() - 5), "/data");
+}
+
 }  // namespace
 }  // namespace bw

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -223,6 +224,53 @@ TEST_F(NetworkManagerTest, CompletionsInAnyOrderStartTheSceneOnceOnTheLastFile) 
     EXPECT_EQ(sceneStarts(), 1);
     EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
+}
+
+TEST_F(NetworkManagerTest, FilesWithNoUsableRowsAreRetriedThenReadFromTheBundle) {
+    DataServer server;
+    server.body("level", "[]");
+    server.body("chapter", "[1,2,3]");
+    server.body("member_a", "[]");  // an empty candidate list is allowed
+    bw::LogCapture log;
+    launchDownload(server.baseUrl());
+
+    runUntilStarted();
+
+    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(server.hits("level"), 1 + NetworkManager::kMaxRetries);
+    EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::kMaxRetries);
+    EXPECT_EQ(server.hits("member_a"), 1);
+    EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
+    EXPECT_GT(data().chapterGymGroup[0], 0);
+    for (const auto& list : data().memberCandidatesA) EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(log.contains("level.json from the server holds no usable rows"));
+}
+
+TEST_F(NetworkManagerTest, TheBundledDataLoadsFirstTimeFromAFolderWithAwkwardCharacters) {
+    bw::FileUtils& files = bw::FileUtils::getInstance();
+    std::string realRoot = files.getResourceRoot();
+    std::string root = bw::test::makeTempDir("data") + "/my games #1 100%";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(realRoot + "/data", root + "/data", std::filesystem::copy_options::recursive);
+    files.setResourceRoot(root);
+    bw::LogCapture log;
+    launchDownload("");
+
+    runUntilStarted();
+
+    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
+    EXPECT_FALSE(log.contains("retrying")) << log.lines().front();
+    files.setResourceRoot(realRoot);
+}
+
+TEST_F(NetworkManagerTest, CredentialsInTheDataUrlNeverReachTheLog) {
+    bw::LogCapture log;
+    launchDownload("http://player:s3cret@127.0.0.1:" + std::to_string(closedPort()));
+    runUntilStarted();
+    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_TRUE(log.contains("retrying http://127.0.0.1:"));
+    EXPECT_FALSE(log.contains("s3cret"));
 }
 
 TEST_F(NetworkManagerTest, UnknownOrMissingResponsesCountButParseNothing) {
