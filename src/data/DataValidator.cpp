@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "data/DataManager.h"
+#include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/net/HttpClient.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +20,9 @@ namespace {
 
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-Json parse(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
+Json parse(const std::string& text) {
+    return Json(cJSON_ParseWithLength(text.data(), text.size()), &cJSON_Delete);
+}
 
 std::string numbered(const char* format, int n) {
     char key[40];
@@ -42,6 +46,10 @@ public:
             problem(name, -1, "", "the file is missing");
             return nullptr;
         }
+        if (found->second.find('\0') != std::string::npos) {
+            problem(name, -1, "", "the file holds a NUL byte, so it is not valid JSON");
+            return nullptr;
+        }
         holder = parse(found->second);
         if (!holder) {
             problem(name, -1, "", "the file is not valid JSON");
@@ -52,6 +60,9 @@ public:
             return nullptr;
         }
         int rows = cJSON_GetArraySize(holder.get());
+        if (rows == 0 && name != "member_a" && name != "member_b") {
+            problem(name, -1, "", "the file holds no rows");
+        }
         if (rows > capacity) {
             problem(name, -1, "",
                     std::to_string(rows) + " rows, more than the table's " +
@@ -398,11 +409,35 @@ std::optional<std::set<std::string>> skeletonAnimationNames(const std::string& j
 namespace {
 
 // The folder a base names: a plain path or a file:// URL; nullopt (with a message) otherwise.
-std::optional<std::string> baseFolder(const std::string& base, std::string& why) {
-    if (base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0) {
-        why = "HTTP bases are not supported by the validator yet; download the files and give their folder";
-        return std::nullopt;
+bool isWebBase(const std::string& base) {
+    return base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+}
+
+// Downloads the nine files from a web base the way the game does; a file that cannot be
+// fetched is left out (and reported missing) with the reason as a note.
+void downloadFiles(std::string base, DataSources& sources, std::vector<std::string>& notes) {
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    bw::HttpClient& client = bw::HttpClient::getInstance();
+    for (const char* name : DataManager::dataFileNames()) {
+        bw::HttpRequest request;
+        request.url = base + "/brawnly/" + name + ".json";
+        request.tag = name;
+        client.send(request, [&sources, &notes](const bw::HttpResponse& r) {
+            if (r.succeeded) {
+                sources.files[r.tag] = r.bodyText();
+            } else {
+                notes.push_back(r.tag + ".json could not be downloaded: " + r.error);
+            }
+        });
     }
+    // Delivery happens in frames; the client's own timeouts bound the wait.
+    while (client.pendingCount() > 0) {
+        bw::HttpClient::awaitTransfers(0.05);
+        bw::Director::getInstance()->mainLoop(1.0 / 60);
+    }
+}
+
+std::optional<std::string> baseFolder(const std::string& base, std::string& why) {
     if (base.rfind("file://", 0) != 0) return base;
     std::string rest = base.substr(7);
     if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
@@ -426,18 +461,23 @@ std::optional<std::string> baseFolder(const std::string& base, std::string& why)
 }  // namespace
 
 DataReport validateDataAt(const std::string& base, const std::string& resDir) {
-    std::string why;
-    auto folder = baseFolder(base, why);
-    if (!folder) {
-        DataReport report;
-        report.problems.push_back({base, -1, "", why});
-        return report;
-    }
     DataSources sources;
-    std::string trimmed = *folder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    for (const char* name : DataManager::dataFileNames()) {
-        if (auto text = bw::readFile(trimmed + "/brawnly/" + name + ".json")) sources.files[name] = *text;
+    std::vector<std::string> downloadNotes;
+    if (isWebBase(base)) {
+        downloadFiles(base, sources, downloadNotes);
+    } else {
+        std::string why;
+        auto folder = baseFolder(base, why);
+        if (!folder) {
+            DataReport report;
+            report.problems.push_back({base, -1, "", why});
+            return report;
+        }
+        std::string trimmed = *folder;
+        while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+        for (const char* name : DataManager::dataFileNames()) {
+            if (auto text = bw::readFile(trimmed + "/brawnly/" + name + ".json")) sources.files[name] = *text;
+        }
     }
     sources.textFile = bw::readFile(resDir + "/text/en.json");
     std::vector<std::string> unreadable;
@@ -451,6 +491,7 @@ DataReport validateDataAt(const std::string& base, const std::string& resDir) {
         }
     }
     DataReport report = validateData(sources);
+    report.notes.insert(report.notes.end(), downloadNotes.begin(), downloadNotes.end());
     for (const auto& skeleton : unreadable) {
         report.notes.push_back(skeleton + " has no \"animations\" list: its names not checked");
     }

@@ -31,8 +31,9 @@ struct DataReport {
 // Runs every check over `sources`.
 DataReport validateData(const DataSources& sources);
 
-// Reads the nine files from BASE/brawnly/NAME.json (BASE a folder or a file:// URL) and the
-// optional text and skeleton files from `resDir`. A base it cannot read from is a problem.
+// Reads the nine files from BASE/brawnly/NAME.json (BASE a folder, a file:// URL or an
+// http(s) URL, downloaded as the game does) and the optional text and skeleton files from
+// `resDir`. A base it cannot read from is a problem.
 DataReport validateDataAt(const std::string& base, const std::string& resDir);
 
 // The animation names of a skeleton file, or nullopt when they cannot be found in it.

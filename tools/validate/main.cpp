@@ -1,5 +1,5 @@
 // brawnly-validate [BASE] [--res DIR]: checks the nine game-data files under BASE/brawnly/
-// (a folder or a file:// URL; the bundled data/ by default) and prints one line per problem.
+// (a folder, a file:// URL or an http(s) URL; the bundled data/ by default) and prints one line per problem.
 // Exits 0 when the data is sound, 1 when it has problems, 2 on a usage error.
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: brawnly-validate [BASE] [--res DIR]\n"
-                 "  BASE  folder or file:// URL holding brawnly/<name>.json (default: %s/data)\n"
+                 "  BASE  folder, file:// or http(s) URL holding brawnly/<name>.json (default: %s/data)\n"
                  "  --res resource folder with text/en.json and spine/*.json (default: %s/res)\n",
                  BRAWNLY_SOURCE_DIR, BRAWNLY_SOURCE_DIR);
 }

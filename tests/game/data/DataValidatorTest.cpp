@@ -5,6 +5,8 @@
 
 #include "data/DataManager.h"
 #include "engine/base/FileUtils.h"
+#include "support/LoopbackServer.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -115,6 +117,16 @@ TEST(DataValidator, FilesThatAreMissingUnreadableOrTooLongAreReported) {
     EXPECT_TRUE(mentions(report, "member_b.json: the file is missing"));
     EXPECT_TRUE(mentions(report, "aniset.json: the file is not valid JSON"));
     EXPECT_TRUE(mentions(report, "charani.json: 89 rows, more than the table's 88"));
+
+    // What the game itself refuses: a NUL byte, and a table file with no rows.
+    sources = bundled();
+    sources.files["pattern"] += std::string(1, '\0');
+    sources.files["chapter"] = "[]";
+    sources.files["member_a"] = "[]";
+    report = validateData(sources);
+    EXPECT_TRUE(mentions(report, "pattern.json: the file holds a NUL byte")) << allLines(report);
+    EXPECT_TRUE(mentions(report, "chapter.json: the file holds no rows"));
+    EXPECT_FALSE(mentions(report, "member_a.json: the file holds no rows"));
 }
 
 TEST(DataValidator, TextKeysMustBeInTheTextFile) {
@@ -142,12 +154,33 @@ TEST(DataValidator, BasesAreFoldersOrFileUrls) {
     const std::string res = kFixtures + "no-res";
     EXPECT_TRUE(validateDataAt(kRoot + "/data", res).problems.empty());
     EXPECT_TRUE(validateDataAt("file://" + kRoot + "/data/", res).problems.empty());
-    DataReport http = validateDataAt("https://data.example/", res);
-    ASSERT_EQ(http.problems.size(), 1u);
-    EXPECT_NE(http.problems[0].message.find("HTTP bases are not supported"), std::string::npos);
     DataReport broken = validateDataAt(kFixtures + "broken", res);
     EXPECT_TRUE(mentions(broken, "common.json: the file is missing"));
     EXPECT_TRUE(mentions(broken, "charani.json: the file is not valid JSON"));
+}
+
+class DataValidatorWeb : public bw::test::WorldTest {};
+
+TEST_F(DataValidatorWeb, AWebBaseIsDownloadedAsTheGameDoes) {
+    bw::test::LoopbackServer server;
+    server.setRoutes([](const std::string& path, int& status, std::string& body) {
+        const std::string prefix = "/site/brawnly/";
+        if (path.rfind(prefix, 0) != 0) return false;
+        std::string name = path.substr(prefix.size());
+        if (name == "member_b.json") {
+            status = 404;
+            body = "gone";
+            return true;
+        }
+        body = bw::readFile(kRoot + "/data/brawnly/" + name).value_or("");
+        status = 200;
+        return true;
+    });
+    DataReport report = validateDataAt(server.url("/site/"), kFixtures + "no-res");
+    EXPECT_EQ(lines(report), std::vector<std::string>{"member_b.json: the file is missing"});
+    bool noted = false;
+    for (const auto& note : report.notes) noted |= note.find("member_b.json could not be downloaded") != std::string::npos;
+    EXPECT_TRUE(noted);
 }
 
 }  // namespace
