@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -190,6 +191,19 @@ void DataManager::resetMuscleUp() { writeInt(kMuscleUp, 0); }
 
 // ---- Members and chapter data.
 
+namespace {
+
+// A candidate list's weight: rate × 100 without the fraction. Rates from a damaged file
+// that would not fit an int (huge, or NaN) are held to ±1,000,000, so the sum of two
+// weights cannot overflow either.
+int weightOf(float rate) {
+    float w = rate * 100.0f;
+    if (std::isnan(w)) return 0;
+    return static_cast<int>(std::clamp(w, -1.0e6f, 1.0e6f));
+}
+
+}  // namespace
+
 int DataManager::getChapterMemberIndex(int chapter) {
     if (!resolveChapter(chapter, -1, "getChapterMemberIndex")) return 0;
     const std::string key = numberedKey(kChapterMember, chapter);
@@ -210,8 +224,8 @@ int DataManager::getChapterMemberIndex(int chapter) {
     // The chapter's weighted candidate lists, when it has usable ones.
     const std::vector<int>* list = nullptr;
     if (chapter <= kCandidateChapters) {
-        int a = static_cast<int>(chapterRateA[chapter - 1] * 100.0f);
-        int b = static_cast<int>(chapterRateB[chapter - 1] * 100.0f);
+        int a = weightOf(chapterRateA[chapter - 1]);
+        int b = weightOf(chapterRateB[chapter - 1]);
         if (a + b >= 1) {
             int r = bw::randomInt(1, a + b);
             list = r <= a ? &memberCandidatesA[chapter - 1] : &memberCandidatesB[chapter - 1];

@@ -2,6 +2,7 @@
 // lists, avoiding members earlier chapters already have.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "DataTestSupport.h"
@@ -53,6 +54,26 @@ TEST_F(MemberDraw, TheWeightsChooseTheList) {
     }
     EXPECT_GT(fromA, 55);  // 70 expected of 100
     EXPECT_LT(fromA, 85);
+}
+
+TEST_F(MemberDraw, DamagedRatesStillDrawFromTheLists) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float a, b;
+        std::set<int> allowed;  // member indices the draw may give
+    } cases[] = {
+        {1e30f, 0.0f, {0}},      // a weight far beyond int range
+        {1e30f, 1e30f, {0, 1}},  // two of them, whose sum must not overflow
+        {nan, 0.5f, {1}},        // NaN weighs nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
+        ASSERT_TRUE(parseText("member_a", R"([{"idx":1,"member":1}])"));
+        ASSERT_TRUE(parseText("member_b", R"([{"idx":1,"member":2}])"));
+        setRates(1, c.a, c.b);
+        store().erase("SAVE_CHAPTER_MEMBER_1");
+        EXPECT_EQ(c.allowed.count(data().getChapterMemberIndex(1)), 1u);
+    }
 }
 
 TEST_F(MemberDraw, MembersOfEarlierChaptersAreAvoidedWhileOthersRemain) {
