@@ -69,8 +69,9 @@ CURLcode configure(CURL* easy, HttpTransfer& t) {
     set(CURLOPT_URL, job.request.url.c_str());
     set(CURLOPT_HTTPGET, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A server may redirect to another web address, never into the local file system.
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A server may redirect to another web address, never into the local file system, and
+    // an https request never down to plain http.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, urlScheme(job.request.url) == "https" ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, 5L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
