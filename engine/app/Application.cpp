@@ -304,6 +304,11 @@ int Application::run(AppDelegate& delegate) {
     const DeviceProfile& device = settings().device;
     Director::getInstance()->setFrameSize(Size(static_cast<float>(device.width), static_cast<float>(device.height)));
 
+    if (!settings().headless && !settings().scriptFile.empty()) {
+        // A script runs on virtual time, which a window's real-time loop cannot give it.
+        log(LogLevel::Warn, "--script runs headless: ignoring the window");
+        settings().headless = true;
+    }
     int code = 0;
     if (settings().headless) {
         // Headless runs have their (offscreen) view from the start, so screenshots work.

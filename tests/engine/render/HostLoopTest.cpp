@@ -79,6 +79,16 @@ TEST_F(HostLoop, HeadlessRunsTheScriptWithAnOffscreenViewAtTheScreenshotSize) {
     EXPECT_EQ(Director::getInstance()->getRenderer(), nullptr) << "the view goes with the host";
 }
 
+TEST_F(HostLoop, AScriptWithoutHeadlessStillRunsOnVirtualTime) {
+    LogCapture log;
+    settings().headless = false;
+    settings().scriptFile = script("advance 0.25\n");
+    RecordingApp app;
+    EXPECT_EQ(Application::run(app), 0);
+    EXPECT_NEAR(Director::getInstance()->getTotalTime(), 0.25, 1e-9);
+    EXPECT_TRUE(log.contains("--script runs headless"));
+}
+
 TEST_F(HostLoop, HeadlessExitCodeReportsAFailedScriptOrLaunch) {
     LogCapture quiet;
     RecordingApp app;
