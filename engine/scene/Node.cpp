@@ -73,7 +73,8 @@ void Node::insertChild(std::unique_ptr<Node> child) {
 
 Node* Node::addChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
-    return addChild(std::move(child), child->localZOrder_);
+    int z = child->localZOrder_;  // read before the move: argument order is unspecified
+    return addChild(std::move(child), z);
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder) {

@@ -109,7 +109,7 @@ TEST_F(HostLoop, WindowEventsBecomeBackgroundForegroundAndBackKey) {
     settings().headless = false;
     settings().windowScalePercent = 25;
     RecordingApp app;
-    app.onLaunch = [&app] {
+    app.onLaunch = [] {
         if (!Application::createWindow("Brawnly")) return false;
         auto push = [](Uint8 windowEvent) {
             SDL_Event e{};
