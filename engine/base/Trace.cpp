@@ -11,6 +11,7 @@ namespace {
 struct TraceState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    bool keepEvents = false;
     std::vector<TraceEvent> events;
 };
 
@@ -95,8 +96,9 @@ bool Trace::openFile(const std::string& path) {
 }
 
 void Trace::record(std::string_view kind, const TraceFields& fields) {
+    double now = time();
     char timeText[32];
-    std::snprintf(timeText, sizeof timeText, "%.4f", time_);
+    std::snprintf(timeText, sizeof timeText, "%.4f", now);
     std::string line = "{\"t\":";
     line += timeText;
     line += ",\"kind\":" + jsonQuote(kind);
@@ -109,7 +111,14 @@ void Trace::record(std::string_view kind, const TraceFields& fields) {
         std::fputc('\n', s.file);
         std::fflush(s.file);
     }
-    s.events.push_back({time_, std::string(kind), std::move(line)});
+    if (s.keepEvents) s.events.push_back({now, std::string(kind), std::move(line)});
+}
+
+void Trace::setKeepEvents(bool keep) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.keepEvents = keep;
+    if (!keep) s.events.clear();
 }
 
 std::vector<TraceEvent> Trace::events() const {

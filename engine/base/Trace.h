@@ -1,6 +1,7 @@
 #pragma once
 // The event trace: one JSON line per event (virtual time, kind, details) for the driver's
 // --trace file and for tests that check what went through the engine.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,17 +41,21 @@ public:
     // Records one event at the current virtual time. Thread-safe.
     void record(std::string_view kind, const TraceFields& fields = {});
     // The virtual clock events are stamped with (the Director sets it every frame).
-    void setTime(double seconds) { time_ = seconds; }
-    double time() const { return time_; }
+    void setTime(double seconds) { time_.store(seconds, std::memory_order_relaxed); }
+    double time() const { return time_.load(std::memory_order_relaxed); }
 
-    // Every event recorded since the last clear (kept in memory for tests).
+    // Whether events are also kept in memory for events() (the test harness turns this
+    // on; a game session only writes them to the trace file, if any).
+    void setKeepEvents(bool keep);
+
+    // Every event recorded since the last clear while events are kept.
     std::vector<TraceEvent> events() const;
     std::vector<TraceEvent> events(std::string_view kind) const;
     void clear();
 
 private:
     Trace() = default;
-    double time_ = 0;
+    std::atomic<double> time_{0};  // set on the main thread, read by recording threads
 };
 
 // Quotes and escapes text as a JSON string.

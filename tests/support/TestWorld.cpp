@@ -8,6 +8,7 @@
 #include "engine/app/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
+#include "engine/base/Trace.h"
 #include "engine/net/HttpClient.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ void WorldTest::SetUp() {
     settings().headless = true;
     settings().saveDir = saveDir_;
     resetWorld();
+    Trace::getInstance().setKeepEvents(true);
     // Content resolves as in the game: from res/ first, then from the source root.
     FileUtils::getInstance().clearSearchPaths();
     FileUtils::getInstance().addSearchPath("res");
