@@ -360,7 +360,11 @@ ActionPtr hide() { return std::make_unique<SetVisible>(false); }
 ActionPtr removeSelf() { return std::make_unique<RemoveSelf>(); }
 ActionPtr sequence(std::vector<ActionPtr> actions) { return std::make_unique<Sequence>(std::move(actions)); }
 ActionPtr spawnAll(std::vector<ActionPtr> actions) { return std::make_unique<Spawn>(std::move(actions)); }
-ActionPtr repeat(ActionPtr action, unsigned times) { return std::make_unique<Repeat>(std::move(action), times == 0 ? 1 : times); }
+ActionPtr repeat(ActionPtr action, unsigned times) {
+    // Repeating zero times runs nothing and is over at once.
+    if (times == 0) return delay(0);
+    return std::make_unique<Repeat>(std::move(action), times);
+}
 ActionPtr repeatForever(ActionPtr action) { return std::make_unique<Repeat>(std::move(action), 0); }
 ActionPtr tagged(int tag, ActionPtr action) {
     action->setTag(tag);

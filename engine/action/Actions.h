@@ -55,7 +55,7 @@ ActionPtr spawn(A&&... actions) {
     (list.push_back(std::forward<A>(actions)), ...);
     return spawnAll(std::move(list));
 }
-// Repeats `times` times / forever.
+// Repeats `times` times (0: runs nothing and ends at once) / forever.
 ActionPtr repeat(ActionPtr action, unsigned times);
 ActionPtr repeatForever(ActionPtr action);
 

@@ -1,5 +1,6 @@
 #include "engine/driver/Driver.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -277,14 +278,21 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
     trace("driver", TraceFields().add("line", lineNumber).add("command", command_));
 
     if (cmd == "seed") {
-        double n = 0;
-        if (!need(1) || !toDouble(words[1], n)) return fail("seed needs a number");
-        seedRandom(static_cast<uint32_t>(n));
+        uint32_t n = 0;
+        const std::string& text = need(1) ? words[1] : std::string();
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+            return fail("seed needs a whole number from 0 to 4294967295");
+        }
+        seedRandom(n);
         return true;
     }
     if (cmd == "advance") {
         double s = 0;
-        if (!need(1) || !toDouble(words[1], s) || s < 0) return fail("advance needs seconds");
+        constexpr double kLongestAdvance = 24 * 3600;  // a day of game time in one command
+        if (!need(1) || !toDouble(words[1], s) || !(s >= 0) || s > kLongestAdvance) {
+            return fail("advance needs seconds, from 0 to 86400");
+        }
         advance(s);
         return true;
     }

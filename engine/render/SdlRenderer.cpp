@@ -67,7 +67,9 @@ std::unique_ptr<Renderer> createHeadlessRenderer(int pixelWidth, int pixelHeight
 
 SdlRenderer::~SdlRenderer() {
     removeTextureDestroyObserver(observerId_);
-    for (auto& [texture, up] : uploaded_) SDL_DestroyTexture(up.sdl);
+    for (auto& [texture, up] : uploaded_) {
+        if (up.sdl) SDL_DestroyTexture(up.sdl);
+    }
     uploaded_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -159,21 +161,23 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::forget(const Texture* texture) {
     auto it = uploaded_.find(texture);
     if (it == uploaded_.end()) return;
-    SDL_DestroyTexture(it->second.sdl);
+    if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
     uploaded_.erase(it);
 }
 
 SDL_Texture* SdlRenderer::uploadedTexture(const Texture* texture) {
     SDL_Surface* pixels = texture->getSurface();
     if (!pixels) return nullptr;
-    Uploaded& up = uploaded_[texture];
-    if (up.sdl && up.version == texture->getVersion()) return up.sdl;
+    auto [it, added] = uploaded_.try_emplace(texture);
+    Uploaded& up = it->second;
+    // Unchanged since the last try: the same texture, or the same failure (logged once, not
+    // every frame).
+    if (!added && up.version == texture->getVersion()) return up.sdl;
     if (up.sdl) SDL_DestroyTexture(up.sdl);
     up.sdl = SDL_CreateTextureFromSurface(renderer_, pixels);
     up.version = texture->getVersion();
     if (!up.sdl) {
         log(LogLevel::Error, "cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
-        uploaded_.erase(texture);
         return nullptr;
     }
     SDL_SetTextureBlendMode(up.sdl, SDL_BLENDMODE_BLEND);

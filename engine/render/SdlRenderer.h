@@ -2,6 +2,7 @@
 // The SDL_Renderer backend: textured, tinted triangles through SDL_RenderGeometry into a
 // window or an offscreen RGBA surface. The design area (the Director's win size) is
 // letterboxed into the target at the target's own pixel size; design y goes up, pixel y down.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,7 +46,10 @@ public:
     // Pixel rectangle (x, y, w, h; y down) the design area covers.
     Rect getDesignViewport();
     // SDL textures currently uploaded (for tests and stats).
-    size_t uploadedTextureCount() const { return uploaded_.size(); }
+    size_t uploadedTextureCount() const {
+        return static_cast<size_t>(std::count_if(uploaded_.begin(), uploaded_.end(),
+                                                 [](const auto& entry) { return entry.second.sdl != nullptr; }));
+    }
 
 private:
     SdlRenderer() = default;

@@ -54,8 +54,8 @@ class Animation {
 public:
     const std::string& getName() const { return name; }
     float getDuration() const { return duration; }
-    // Poses `skeleton` at `time` seconds (before the first key the first key holds, after the
-    // last key the last one).
+    // Poses `skeleton` at `time` seconds: before a timeline's first key its first value
+    // holds, after the last key the last one; attachment keys act only once reached.
     void apply(Skeleton& skeleton, float time) const;
 
     std::string name;

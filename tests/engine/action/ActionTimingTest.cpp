@@ -73,9 +73,12 @@ TEST_F(ActionTiming, RepeatForeverKeepsPulsingAndRepeatNStops) {
     int counted = 0;
     Node* other = Director::getInstance()->getRunningScene()->addChild(Node::create());
     other->runAction(repeat(seq(delay(0.1f), callFunc([&] { ++counted; })), 3));
+    int never = 0;
+    other->runAction(repeat(callFunc([&] { ++never; }), 0));
     advance(5.0);
     EXPECT_NEAR(pulses, 10, 1);
     EXPECT_EQ(counted, 3);
+    EXPECT_EQ(never, 0) << "repeating zero times runs nothing";
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }

@@ -76,6 +76,10 @@ TEST_F(DriverTest, AFailedExpectationNamesTheLineTheCommandAndWhatWasFound) {
         {"expect-hidden Star", "found it visible"},
         {"expect-visible Nothing", "no node at that path"},
         {"advance soon", "advance needs seconds"},
+        {"advance 1e300", "advance needs seconds"},
+        {"seed -1", "seed needs a whole number"},
+        {"seed 4294967296", "seed needs a whole number"},
+        {"seed 1.5", "seed needs a whole number"},
         {"fly Star", "unknown command fly"},
         {"expect-anim Star idle", "found animation \"\""},
     };
