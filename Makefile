@@ -26,8 +26,12 @@ asan-test: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark, then the table of goals (figure, goal, result, met or short).
 bench: build
-	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+	@mkdir -p build/bench
+	@for b in build/bin/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_out=build/bench/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
+	@python3 bench/report.py build/bench/*.json
 
 clean:
 	rm -rf build build-debug build-asan

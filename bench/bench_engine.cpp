@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
@@ -82,6 +83,38 @@ void BM_HeadlessTenMinutes(benchmark::State& state) {
     bw::resetWorld();
 }
 BENCHMARK(BM_HeadlessTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A tree of `state.range(0)` idle nodes (ten wide, nested four deep) of which 20 run a
+// repeating move: the per-frame cost should follow the 20, not the tree.
+void BM_FrameWalk(benchmark::State& state) {
+    bw::settings() = bw::Settings{};
+    bw::settings().headless = true;
+    bw::resetWorld();
+    const int total = static_cast<int>(state.range(0));
+    auto scene = bw::Scene::create();
+    std::vector<bw::Node*> parents{scene.get()};
+    int made = 0, running = 0;
+    for (size_t p = 0; made < total; ++p) {
+        bw::Node* parent = parents[p];
+        for (int c = 0; c < 10 && made < total; ++c, ++made) {
+            auto node = std::make_unique<bw::Node>();
+            node->setPosition(static_cast<float>(c * 10), static_cast<float>(p % 50));
+            if (made % (total / 20) == 0 && running < 20) {
+                node->runAction(bw::repeatForever(bw::seq(bw::moveBy(0.5f, {10, 0}), bw::moveBy(0.5f, {-10, 0}))));
+                ++running;
+            }
+            parents.push_back(node.get());
+            parent->addChild(std::move(node));
+        }
+    }
+    bw::Director::getInstance()->runWithScene(std::move(scene));
+    for (int i = 0; i < 10; ++i) bw::Director::getInstance()->mainLoop(kFrame);
+    for (auto _ : state) bw::Director::getInstance()->mainLoop(kFrame);
+    state.counters["nodes"] = total;
+    state.counters["running"] = running;
+    bw::resetWorld();
+}
+BENCHMARK(BM_FrameWalk)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Writes a `w` × `h` PNG of one colour; false on failure.
 bool writePicture(const std::string& path, int w, int h, SDL_Color c) {

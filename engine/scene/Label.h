@@ -48,6 +48,8 @@ public:
 
     // The content size is up to date after any change (renders lazily when needed).
     Size getContentSizeNow();
+    // The rendered text (null before the first render); its version counts the renders.
+    const Texture* getTexture() const { return texture_.get(); }
     void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
 
 protected:
