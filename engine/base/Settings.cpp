@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 namespace fs = std::filesystem;
 
@@ -51,12 +52,14 @@ std::string settingsUsage() {
 
 namespace {
 
-bool parseLong(const std::string& text, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return false;
-    out = v;
-    return true;
+// The accepted ranges of the numeric flags (docs/driver.md lists them).
+constexpr long kMaxTimeoutMs = 10L * 60 * 1000;
+constexpr long kMaxBodyBytes = 1L << 30;
+constexpr long kMinWindowScale = 10, kMaxWindowScale = 400;
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -77,13 +80,17 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
             into = argv[++i];
             return true;
         };
-        auto number = [&](long& into) {
+        // Every numeric flag: a whole decimal number inside its range, else refused.
+        auto number = [&](long& into, long min, long max) {
             std::string text;
             if (!value(text)) return false;
-            if (!parseLong(text, into)) {
-                log(LogLevel::Error, "flag %s needs a number, got '%s'", flag.c_str(), text.c_str());
+            auto n = parseInteger(text, min, max);
+            if (!n) {
+                log(LogLevel::Error, "flag %s needs a whole number from %ld to %ld, got '%s'", flag.c_str(), min, max,
+                    text.c_str());
                 return false;
             }
+            into = static_cast<long>(*n);
             return true;
         };
         std::string text;
@@ -94,6 +101,10 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
             out.headless = true;
         } else if (flag == "--script") {
             if (!value(out.scriptFile)) return false;
+            if (out.scriptFile != "-" && !isRegularFile(out.scriptFile)) {
+                log(LogLevel::Error, "flag --script: %s is not a readable file", out.scriptFile.c_str());
+                return false;
+            }
         } else if (flag == "--trace") {
             if (!value(out.traceFile)) return false;
         } else if (flag == "--save-dir") {
@@ -103,24 +114,24 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
         } else if (flag == "--ca-bundle") {
             if (!value(out.caBundle)) return false;
         } else if (flag == "--http-connect-timeout") {
-            if (!number(out.httpConnectTimeoutMs)) return false;
+            if (!number(out.httpConnectTimeoutMs, 1, kMaxTimeoutMs)) return false;
         } else if (flag == "--http-timeout") {
-            if (!number(out.httpTotalTimeoutMs)) return false;
+            if (!number(out.httpTotalTimeoutMs, 1, kMaxTimeoutMs)) return false;
         } else if (flag == "--http-max-body") {
-            if (!number(out.httpMaxBodyBytes)) return false;
+            if (!number(out.httpMaxBodyBytes, 1, kMaxBodyBytes)) return false;
         } else if (flag == "--window-scale") {
-            if (!number(n)) return false;
+            if (!number(n, kMinWindowScale, kMaxWindowScale)) return false;
             out.windowScalePercent = static_cast<int>(n);
         } else if (flag == "--device") {
             if (!value(text)) return false;
             const DeviceProfile* p = findDeviceProfile(text);
             if (!p) {
-                log(LogLevel::Error, "unknown device profile '%s'", text.c_str());
+                log(LogLevel::Error, "flag --device: unknown device profile '%s'", text.c_str());
                 return false;
             }
             out.device = *p;
         } else if (flag == "--seed") {
-            if (!number(n)) return false;
+            if (!number(n, 0, 4294967295L)) return false;
             out.seed = static_cast<unsigned>(n);
             out.seedSet = true;
         } else if (flag == "--ads") {
@@ -129,7 +140,7 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
             else if (text == "never") out.adsMode = AdsMode::Never;
             else if (text == "flaky") out.adsMode = AdsMode::Flaky;
             else {
-                log(LogLevel::Error, "unknown ads mode '%s' (always|never|flaky)", text.c_str());
+                log(LogLevel::Error, "flag --ads: unknown ads mode '%s' (always|never|flaky)", text.c_str());
                 return false;
             }
         } else if (flag == "--lang") {
@@ -138,6 +149,12 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
             log(LogLevel::Error, "unknown flag %s (try --help)", flag.c_str());
             return false;
         }
+    }
+    // Checked after the loop, so the environment's bundle is held to the same rule.
+    if (!out.caBundle.empty() && !isRegularFile(out.caBundle)) {
+        log(LogLevel::Error, "CA bundle %s (--ca-bundle or BRAWNLY_CA_BUNDLE) is not a readable file",
+            out.caBundle.c_str());
+        return false;
     }
     return true;
 }

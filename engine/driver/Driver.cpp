@@ -1,6 +1,5 @@
 #include "engine/driver/Driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/driver/NodeReading.h"
@@ -111,6 +111,11 @@ void dumpNode(const Node& node, std::string& out, int depth) {
 }
 
 }  // namespace
+
+bool Driver::misuse(const std::string& message) {
+    misused_ = true;
+    return fail(message);
+}
 
 bool Driver::fail(const std::string& message) {
     error_ = (lineNumber_ > 0 ? "line " + std::to_string(lineNumber_) + ": " : std::string()) + "'" + command_ +
@@ -263,50 +268,52 @@ bool Driver::screenshot(const std::string& file) {
 
 bool Driver::execute(const std::string& rawLine, int lineNumber) {
     lineNumber_ = lineNumber;
+    misused_ = false;
     std::string line = rawLine;
     if (size_t hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash) line.clear();
     std::vector<std::string> words = splitWords(line);
     if (words.empty()) return true;
     command_ = restOfLine(line, 0);
     const std::string& cmd = words[0];
-    auto need = [&](size_t n) { return words.size() >= n + 1; };
-    auto toDouble = [](const std::string& s, double& out) {
-        char* end = nullptr;
-        out = std::strtod(s.c_str(), &end);
-        return end && *end == '\0' && !s.empty();
+    // Each command takes exactly its words (expect-text: the rest of the line); a stray
+    // extra word is a typo, never silently ignored.
+    auto takes = [&](size_t n) { return words.size() == n + 1; };
+    auto decimal = [](const std::string& s, double min, double max, double& out) {
+        auto v = parseDecimal(s, min, max);
+        if (v) out = *v;
+        return v.has_value();
     };
     trace("driver", TraceFields().add("line", lineNumber).add("command", command_));
 
     if (cmd == "seed") {
-        uint32_t n = 0;
-        const std::string& text = need(1) ? words[1] : std::string();
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-            return fail("seed needs a whole number from 0 to 4294967295");
-        }
-        seedRandom(n);
+        auto n = takes(1) ? parseInteger(words[1], 0, 4294967295LL) : std::nullopt;
+        if (!n) return misuse("seed needs a whole number from 0 to 4294967295");
+        seedRandom(static_cast<uint32_t>(*n));
         return true;
     }
     if (cmd == "advance") {
         double s = 0;
         constexpr double kLongestAdvance = 24 * 3600;  // a day of game time in one command
-        if (!need(1) || !toDouble(words[1], s) || !(s >= 0) || s > kLongestAdvance) {
-            return fail("advance needs seconds, from 0 to 86400");
+        if (!takes(1) || !decimal(words[1], 0, kLongestAdvance, s)) {
+            return misuse("advance needs seconds, from 0 to 86400");
         }
         advance(s);
         return true;
     }
-    if (cmd == "tap") return need(1) ? tap(words[1]) : fail("tap needs a path");
-    if (cmd == "press") return need(1) ? press(words[1]) : fail("press needs a path");
-    if (cmd == "release") return need(1) ? release(words[1]) : fail("release needs a path");
+    if (cmd == "tap") return takes(1) ? tap(words[1]) : misuse("tap needs a path");
+    if (cmd == "press") return takes(1) ? press(words[1]) : misuse("press needs a path");
+    if (cmd == "release") return takes(1) ? release(words[1]) : misuse("release needs a path");
     if (cmd == "drag") {
         double dx = 0, dy = 0;
-        if (!need(3) || !toDouble(words[2], dx) || !toDouble(words[3], dy)) return fail("drag needs PATH DX DY");
+        constexpr double kFarthest = 100000;  // design pixels
+        if (!takes(3) || !decimal(words[2], -kFarthest, kFarthest, dx) || !decimal(words[3], -kFarthest, kFarthest, dy)) {
+            return misuse("drag needs PATH DX DY (pixels from -100000 to 100000)");
+        }
         return drag(words[1], static_cast<float>(dx), static_cast<float>(dy));
     }
-    if (cmd == "key") return need(1) ? key(words[1]) : fail("key needs a name");
+    if (cmd == "key") return takes(1) ? key(words[1]) : misuse("key needs a name");
     if (cmd == "expect-visible" || cmd == "expect-hidden") {
-        if (!need(1)) return fail(cmd + " needs a path");
+        if (!takes(1)) return misuse(cmd + " needs a path");
         Node* n = find(words[1]);
         bool shown = n && n->isVisibleInTree();
         if (cmd == "expect-visible" && !shown) return fail(n ? "found it, but hidden" : "no node at that path");
@@ -314,7 +321,7 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
         return true;
     }
     if (cmd == "expect-text") {
-        if (!need(1)) return fail("expect-text needs a path");
+        if (words.size() < 2) return misuse("expect-text needs a path");
         Node* n = find(words[1]);
         if (!n) return fail("no node at that path");
         std::string want = unescapeLineBreaks(restOfLine(line, 2));
@@ -323,20 +330,21 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
         return true;
     }
     if (cmd == "expect-anim") {
-        if (!need(2)) return fail("expect-anim needs PATH NAME");
+        if (!takes(2)) return misuse("expect-anim needs PATH NAME");
         Node* n = find(words[1]);
         if (!n) return fail("no node at that path");
         std::string got = inspectNode(*n).animation;
         if (got != words[2]) return fail("found animation \"" + got + "\"");
         return true;
     }
-    if (cmd == "dump") return need(1) ? dump(words[1]) : fail("dump needs a file");
-    if (cmd == "screenshot") return need(1) ? screenshot(words[1]) : fail("screenshot needs a file");
+    if (cmd == "dump") return takes(1) ? dump(words[1]) : misuse("dump needs a file");
+    if (cmd == "screenshot") return takes(1) ? screenshot(words[1]) : misuse("screenshot needs a file");
     if (cmd == "quit") {
+        if (!takes(0)) return misuse("quit takes nothing more");
         quit_ = true;
         return true;
     }
-    return fail("unknown command " + cmd);
+    return misuse("unknown command " + cmd);
 }
 
 int Driver::runScript(std::istream& in, const std::string& scriptName) {
@@ -345,7 +353,7 @@ int Driver::runScript(std::istream& in, const std::string& scriptName) {
         ++lineNumber;
         if (!execute(line, lineNumber)) {
             std::fprintf(stderr, "%s: %s\n", scriptName.c_str(), error_.c_str());
-            return 1;
+            return misused_ ? 2 : 1;
         }
     }
     return 0;
@@ -354,7 +362,9 @@ int Driver::runScript(std::istream& in, const std::string& scriptName) {
 int runDriverScript(const std::string& file) {
     Driver driver;
     if (file == "-") return driver.runScript(std::cin, "stdin");
-    std::ifstream in(file);
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(file, ec)) in.open(file);
     if (!in) {
         log(LogLevel::Error, "cannot open script %s", file.c_str());
         return 2;

@@ -14,7 +14,8 @@ class Node;
 
 class Driver {
 public:
-    // Runs every command of a script; returns the process exit code (0 = all passed).
+    // Runs every command of a script; returns the process exit code: 0 = all passed, 1 = a
+    // command or expectation failed, 2 = a command was malformed (unknown, or a bad value).
     int runScript(std::istream& in, const std::string& scriptName);
     // Runs one command line (blank lines and # comments do nothing). False on failure;
     // error() then says what and where.
@@ -45,12 +46,15 @@ public:
 
 private:
     bool fail(const std::string& message);
+    // A malformed command: fails like fail() and makes the script's exit code 2.
+    bool misuse(const std::string& message);
     Vec2 centreOf(const Node& node) const;
 
     std::string error_;
     std::string command_;
     int lineNumber_ = 0;
     bool quit_ = false;
+    bool misused_ = false;
     bool pressed_ = false;
     Vec2 pressPoint_;
 };

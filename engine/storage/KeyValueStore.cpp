@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -26,6 +29,22 @@ std::unique_ptr<KeyValueStore>& instanceSlot() {
 bool isDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A path as the path part of an SQLite file: URI.
+std::string uriEncodePath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 bool exists(const std::string& path) {
@@ -64,6 +83,7 @@ KeyValueStore::KeyValueStore(const std::string& directory)
 KeyValueStore::~KeyValueStore() { close(); }
 
 KeyValueStore::OpenResult KeyValueStore::open() {
+    readOnly_ = false;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         log(LogLevel::Error, "cannot open save store %s: %s", path_.c_str(),
@@ -71,7 +91,45 @@ KeyValueStore::OpenResult KeyValueStore::open() {
         return isDamage(rc) ? OpenResult::Unusable : OpenResult::Unavailable;
     }
     sqlite3_busy_timeout(db_, 2000);
-    return checkSchemaAndLoad();
+    OpenResult result = checkSchemaAndLoad();
+    if (result == OpenResult::Unavailable && exists(path_) && !folderIsWritable()) {
+        // A WAL store needs to write its -shm beside the file; in a read-only folder it
+        // can still be read without one, so the saved progress shows.
+        close();
+        result = openReadOnly();
+    }
+    return result;
+}
+
+bool KeyValueStore::folderIsWritable() const {
+    std::string folder = fs::path(path_).parent_path().string();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
+    // First as a plain reader, which also replays a write-ahead log left by a killed run
+    // when its -shm is there; else as an immutable file, which needs no lock at all. An
+    // immutable open would skip a -wal, so it is used only when there is none.
+    const std::string uri = "file:" + uriEncodePath(path_);
+    const bool hasLog = exists(path_ + "-wal");
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (hasLog && std::string(mode) == "?immutable=1") break;
+        int rc = sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            readOnly_ = true;
+            OpenResult result = checkSchemaAndLoad();
+            if (result == OpenResult::Ok) return result;
+            if (result == OpenResult::Unusable) {
+                // Damage found through a reader is still damage, but it cannot be moved
+                // aside here: keep whatever could not be read and run in memory.
+                close();
+                return OpenResult::Unavailable;
+            }
+        }
+        close();
+    }
+    log(LogLevel::Error, "save store %s is in a read-only folder and could not be read either", path_.c_str());
+    return OpenResult::Unavailable;
 }
 
 KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
@@ -114,26 +172,20 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         log(LogLevel::Error, "save store %s has no kv table (not a save file of this game)", path_.c_str());
         return OpenResult::Unusable;
     }
-    if (hasKv) {
-        // The key column must be the primary key, or a set could not replace the old row.
-        bool keyIsPrimary = false;
-        bool hasValue = false;
-        rc = query("PRAGMA table_info(kv)", [&](sqlite3_stmt* s) {
-            std::string column = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            if (column == "key" && sqlite3_column_int(s, 5) == 1) keyIsPrimary = true;
-            if (column == "value") hasValue = true;
-        });
-        if (rc != SQLITE_OK) return failed(rc, "table layout");
-        if (!keyIsPrimary || !hasValue) {
-            log(LogLevel::Error, "save store %s has a kv table of another layout", path_.c_str());
-            return OpenResult::Unusable;
-        }
+    if (hasKv && !kvLayoutMatches()) {
+        log(LogLevel::Error, "save store %s has a kv table of another layout", path_.c_str());
+        return OpenResult::Unusable;
     }
 
-    // A read-only file still shows the saved progress; each set then logs its failure.
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (readOnly && hasKv) {
-        log(LogLevel::Warn, "save store %s is read-only; changes of this run will not be saved", path_.c_str());
+    // A read-only file (or folder) still shows the saved progress; sets then change only
+    // the running game, which is said once here.
+    if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
+    if (readOnly_) {
+        if (!hasKv) {
+            log(LogLevel::Error, "save store %s is read-only and holds no saved progress", path_.c_str());
+            return OpenResult::Unavailable;
+        }
+        log(LogLevel::Warn, "save store %s is read-only; nothing of this run will be saved", path_.c_str());
     } else {
         // Only a file known to be ours is changed. WAL with synchronous=FULL: each commit is
         // fsynced to the log before the set returns, so an acknowledged value survives both a
@@ -165,6 +217,40 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "prepare");
     return OpenResult::Ok;
+}
+
+bool KeyValueStore::kvLayoutMatches() {
+    // Every set writes (key, value) and every start reads value as an integer, so the
+    // table must have: key TEXT as the only primary-key column, value INTEGER NOT NULL
+    // outside the key. Columns a later version adds are fine when an insert may leave
+    // them out.
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    auto text = [stmt](int column) {
+        const unsigned char* t = sqlite3_column_text(stmt, column);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    bool keyOk = false, valueOk = false, othersOk = true;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string name = text(1), type = upper(text(2));
+        const bool notNull = sqlite3_column_int(stmt, 3) != 0;
+        const bool hasDefault = sqlite3_column_type(stmt, 4) != SQLITE_NULL;
+        const int pk = sqlite3_column_int(stmt, 5);
+        if (name == "key") {
+            keyOk = type == "TEXT" && pk == 1;
+        } else if (name == "value") {
+            valueOk = type == "INTEGER" && notNull && pk == 0;
+        } else if (pk != 0 || (notNull && !hasDefault)) {
+            othersOk = false;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE && keyOk && valueOk && othersOk;
 }
 
 void KeyValueStore::close() {
@@ -205,7 +291,7 @@ bool KeyValueStore::moveAside() {
 
 void KeyValueStore::write(const std::string& key, std::int64_t value) {
     values_[key] = value;
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(upsert_, 2, value);
@@ -238,7 +324,7 @@ bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(
 
 void KeyValueStore::erase(const std::string& key) {
     values_.erase(key);
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(remove_);

@@ -43,17 +43,24 @@ public:
     const std::string& path() const { return path_; }
     // False when the store could not open any file and keeps values in memory only.
     bool isPersistent() const { return db_ != nullptr; }
+    // True when the file (or its folder) cannot be written: saved values show, sets change
+    // only the running game.
+    bool isReadOnly() const { return readOnly_; }
 
 private:
     enum class OpenResult { Ok, Unusable, Unavailable };
     OpenResult open();
+    OpenResult openReadOnly();
     OpenResult checkSchemaAndLoad();
+    bool kvLayoutMatches();
+    bool folderIsWritable() const;
     void close();
     bool moveAside();
     void write(const std::string& key, std::int64_t value);
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, std::int64_t> values_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -108,6 +109,25 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideLoggedAndAFreshStoreStarts) {
          [](const std::string& p) { writeRawDatabase(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
         {"kv table of another layout",
          [](const std::string& p) { writeRawDatabase(p, "CREATE TABLE kv(key TEXT, value INTEGER);"); }},
+        // Each of these passed a check of column names alone, then lost or refused every set.
+        {"value stored as text",
+         [](const std::string& p) {
+             writeRawDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+         }},
+        {"integer key",
+         [](const std::string& p) {
+             writeRawDatabase(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, value INTEGER NOT NULL);");
+         }},
+        {"key and value as the primary key",
+         [](const std::string& p) {
+             writeRawDatabase(p, "CREATE TABLE kv(key TEXT, value INTEGER NOT NULL, PRIMARY KEY(key, value));");
+         }},
+        {"nullable value",
+         [](const std::string& p) { writeRawDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER);"); }},
+        {"extra column that every insert must fill",
+         [](const std::string& p) {
+             writeRawDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL, stamp INTEGER NOT NULL);");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +185,117 @@ TEST_F(KeyValueStoreTest, FailedWriteIsLoggedWithItsKeyAndPlayGoesOn) {
     EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 0), 3);
 }
 
-TEST_F(KeyValueStoreTest, ReadOnlyFileStillShowsSavedProgressAndLogsEachLostSet) {
+TEST_F(KeyValueStoreTest, LayoutOfLaterVersionsWithOptionalColumnsIsKept) {
+    writeRawDatabase(dbPath(),
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT, "
+                     "stamp INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID; INSERT INTO kv(key, value) VALUES('SAVE_GOLD', 9);");
+    {
+        KeyValueStore store(saveDir());
+        EXPECT_EQ(store.getIntegerForKey("SAVE_GOLD", 0), 9);
+        store.setIntegerForKey("SAVE_GOLD", 10);
+    }
+    EXPECT_EQ(KeyValueStore(saveDir()).getIntegerForKey("SAVE_GOLD", 0), 10);
+    EXPECT_FALSE(fs::exists(dbPath() + ".corrupt-1"));
+}
+
+// Runs `body` in a child process that cannot write `folder`, nor its files unless
+// `filesWritable` (root drops to nobody, since permissions do not bind root), and returns
+// what it wrote to its pipe.
+std::string runWithoutWriteAccess(const std::string& folder, bool filesWritable,
+                                  const std::function<std::string()>& body) {
+    const bool root = geteuid() == 0;
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                          fs::perms::others_read;
+    if (root) {
+        fs::permissions(folder, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(fs::path(folder).parent_path(), fs::perms::others_exec, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (filesWritable) {
+                EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+            }
+            fs::permissions(entry.path(), readable);
+        }
+    } else {
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        if (!filesWritable) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+            }
+        }
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string out = body();
+        _exit(write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!root) {
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed with status " + std::to_string(status);
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFolderStillShowsSavedProgressAndSaysOnceThatNothingIsSaved) {
+    // Cleanly closed (a writable file in a read-only folder), and left by a killed run on a
+    // read-only copy (its write-ahead log and index beside it).
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed run" : "clean close");
+        const std::string dir = (fs::path(saveDir()) / (killed ? "killed" : "clean")).string();
+        fs::create_directories(dir);
+        const std::string path = dir + "/brawnly.db";
+        {
+            KeyValueStore store(dir);
+            store.setIntegerForKey("SAVE_GOLD", 1250);
+            store.setBoolForKey("SAVE_IS_PLAY_SOUND", false);
+            if (killed) {
+                ASSERT_TRUE(fs::exists(path + "-wal"));
+                const std::string copy = dir + "-copy";
+                fs::create_directories(copy);
+                for (const char* suffix : {"", "-wal", "-shm"}) {
+                    fs::copy_file(path + suffix, copy + "/brawnly.db" + suffix);
+                }
+                store.setIntegerForKey("SAVE_GOLD", 0);  // not in the copy
+                fs::remove_all(dir);
+                fs::rename(copy, dir);
+            }
+        }
+        const auto before = readFile(path);
+        std::string seen = runWithoutWriteAccess(dir, !killed, [&] {
+            LogCapture logs;
+            KeyValueStore store(dir);
+            const int saved = store.getIntegerForKey("SAVE_GOLD", -1);
+            store.setIntegerForKey("SAVE_GOLD", 7);
+            store.setIntegerForKey("SAVE_HINT", 3);
+            return std::to_string(saved) + " " + std::to_string(store.getIntegerForKey("SAVE_GOLD", -1)) + " " +
+                   std::to_string(store.getBoolForKey("SAVE_IS_PLAY_SOUND", true)) + " read-only:" +
+                   std::to_string(store.isReadOnly()) + " lines:" + std::to_string(logs.count("read-only")) +
+                   " gold-lines:" + std::to_string(logs.count("SAVE_GOLD"));
+        });
+        EXPECT_EQ(seen, "1250 7 0 read-only:1 lines:1 gold-lines:0");
+        KeyValueStore again(dir);
+        EXPECT_EQ(again.getIntegerForKey("SAVE_GOLD", -1), 1250) << "nothing on disk was changed or lost";
+        EXPECT_FALSE(again.hasKey("SAVE_HINT"));
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        if (!killed) {
+            EXPECT_TRUE(before == readFile(path));
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFileStillShowsSavedProgressAndSaysOnceThatNothingIsSaved) {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     { KeyValueStore(saveDir()).setIntegerForKey("SAVE_LEVEL", 12); }
     fs::permissions(dbPath(), fs::perms::owner_read);
@@ -173,8 +303,9 @@ TEST_F(KeyValueStoreTest, ReadOnlyFileStillShowsSavedProgressAndLogsEachLostSet)
     KeyValueStore store(saveDir());
     EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 1), 12);
     store.setIntegerForKey("SAVE_LEVEL", 13);
-    EXPECT_TRUE(logs.contains("read-only"));
-    EXPECT_EQ(logs.count("SAVE_LEVEL"), 1);
+    store.setIntegerForKey("SAVE_LEVEL", 14);
+    EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 1), 14);
+    EXPECT_EQ(logs.count("read-only"), 1);
     EXPECT_FALSE(fs::exists(dbPath() + ".corrupt-1"));
 }
 
