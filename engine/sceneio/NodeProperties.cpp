@@ -1,5 +1,8 @@
 #include "engine/sceneio/NodeProperties.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include <cstdio>
 #include <functional>
 #include <unordered_map>
@@ -31,7 +34,8 @@ bool PropertyReader::readString(const char* key, std::string& out) {
 bool PropertyReader::readFloat(const char* key, float& out) {
     if (!has(key)) return false;
     const auto& v = object_[key];
-    if (!v.IsNumber()) {
+    // Beyond float range a number cannot be converted, so it is refused like a non-number.
+    if (!v.IsNumber() || !(std::fabs(v.GetDouble()) <= FLT_MAX)) {
         fail(std::string("\"") + key + "\" must be a number");
         return false;
     }

@@ -7,8 +7,12 @@ namespace bw {
 
 class Node;
 
+// Scene files nest nodes at most this deep; deeper files are refused with a line.
+constexpr int kMaxSceneDepth = 256;
+
 // The tree of a scene file found along the search paths. A missing file logs one line; a
-// malformed one logs one line naming the file and the node path; both give nullptr.
+// malformed (or too deeply nested) one logs one line naming the file and the node path;
+// both give nullptr.
 std::unique_ptr<Node> loadSceneFile(const std::string& name);
 
 // The same from text; `sourceName` names it in error lines.

@@ -34,7 +34,8 @@ const AtlasRegion* Atlas::findRegion(const std::string& name) const {
 
 std::optional<Atlas> parseAtlas(const std::string& text, const std::string& atlasName) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative: deep nesting in a file must not run the parser off the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         log(LogLevel::Error, "atlas %s: not a JSON object (offset %zu)", atlasName.c_str(), doc.GetErrorOffset());
         return std::nullopt;
@@ -76,9 +77,12 @@ std::optional<Atlas> parseAtlas(const std::string& text, const std::string& atla
             bool valid = r.IsArray() && r.Size() == 4;
             for (rapidjson::SizeType i = 0; valid && i < 4; ++i) valid = r[i].IsNumber();
             if (valid) {
-                float x = r[0].GetFloat(), y = r[1].GetFloat(), w = r[2].GetFloat(), h = r[3].GetFloat();
-                valid = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= p.width && y + h <= p.height;
+                // Checked as doubles first: a number beyond float range must not be converted.
+                double dx = r[0].GetDouble(), dy = r[1].GetDouble(), dw = r[2].GetDouble(), dh = r[3].GetDouble();
+                valid = dx >= 0 && dy >= 0 && dw > 0 && dh > 0 && dx + dw <= p.width && dy + dh <= p.height;
                 if (valid) {
+                    float x = static_cast<float>(dx), y = static_cast<float>(dy);
+                    float w = static_cast<float>(dw), h = static_cast<float>(dh);
                     AtlasRegion out{name, pageIndex,
                                     Rect(x / p.width, y / p.height, w / p.width, h / p.height), w, h};
                     auto [it, added] = atlas.regionIndex.emplace(name, static_cast<int>(atlas.regions.size()));

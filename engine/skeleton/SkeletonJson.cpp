@@ -2,6 +2,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +31,7 @@ private:
         log(LogLevel::Error, "skeleton %s: %s \"%s\"; skipped", file_.c_str(), what, name.c_str());
     }
     float number(const Value& object, const char* key, float fallback, const std::string& owner);
+    int integer(const Value& object, const char* key, int fallback, const std::string& owner);
     bool readBones(const Value& bones);
     bool readSlots(const Value& slots);
     bool readSkins(const Value& skins);
@@ -75,12 +78,28 @@ std::string text(const Value& object, const char* key) {
 float Reader::number(const Value& object, const char* key, float fallback, const std::string& owner) {
     const Value* v = member(object, key);
     if (!v) return fallback;
-    if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
+    // A double beyond float range would not convert (undefined behaviour), so it counts
+    // as no number at all.
+    if (!v->IsNumber() || !std::isfinite(v->GetDouble()) || std::fabs(v->GetDouble()) > FLT_MAX) {
         log(LogLevel::Error, "skeleton %s: \"%s\" of %s is not a number; %g used", file_.c_str(), key, owner.c_str(),
             fallback);
         return fallback;
     }
-    return v->GetFloat();
+    return static_cast<float>(v->GetDouble());
+}
+
+int Reader::integer(const Value& object, const char* key, int fallback, const std::string& owner) {
+    const Value* v = member(object, key);
+    if (!v) return fallback;
+    if (v->IsInt()) return v->GetInt();
+    // 3.0 is still a whole number; anything else (a fraction, beyond int) is refused.
+    if (v->IsNumber()) {
+        double d = v->GetDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+    }
+    log(LogLevel::Error, "skeleton %s: \"%s\" of %s is not a whole number from %d to %d; %d used", file_.c_str(),
+        key, owner.c_str(), INT_MIN, INT_MAX, fallback);
+    return fallback;
 }
 
 bool Reader::readBones(const Value& bones) {
@@ -236,7 +255,7 @@ void Reader::readEvents(const Value& events) {
     for (const auto& e : events.GetObject()) {
         std::string name = e.name.GetString();
         EventData& data = data_->events[eventFor(name)];
-        data.intValue = static_cast<int>(number(e.value, "int", 0, "event " + name));
+        data.intValue = integer(e.value, "int", 0, "event " + name);
         data.floatValue = number(e.value, "float", 0, "event " + name);
         data.stringValue = text(e.value, "string");
     }
@@ -360,7 +379,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             std::string owner = "event " + eventName;
             Event ev;
             ev.time = times.back();
-            ev.intValue = static_cast<int>(number(key, "int", static_cast<float>(ed.intValue), owner));
+            ev.intValue = integer(key, "int", ed.intValue, owner);
             ev.floatValue = number(key, "float", ed.floatValue, owner);
             ev.stringValue = member(key, "string") ? text(key, "string") : ed.stringValue;
             end = std::max(end, ev.time);
@@ -376,7 +395,8 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
 
 std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: deep nesting in a file must not run the parser off the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         log(LogLevel::Error, "skeleton %s: not a JSON object (offset %zu); the skeleton is not loaded", file_.c_str(),
             doc.GetErrorOffset());

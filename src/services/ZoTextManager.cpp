@@ -52,7 +52,8 @@ void ZoTextManager::loadTextFile() {
     auto document = std::make_unique<rapidjson::Document>();
     reportedMissing_.clear();
     if (auto text = bw::FileUtils::getInstance().getStringFromFile(kTextFile)) {
-        document->Parse(text->data(), text->size());
+        // Iterative: deep nesting in the file must not run the parser off the stack.
+        document->Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
         if (document->HasParseError()) {
             bw::log(bw::LogLevel::Error, "texts: %s is not valid JSON at offset %zu: %s", kTextFile,
                     document->GetErrorOffset(), rapidjson::GetParseError_En(document->GetParseError()));

@@ -153,9 +153,11 @@ TEST(TextFormatTest, OnlyIntegerConversionsAndDoublePercentSignsAreInterpreted) 
 }
 
 TEST_F(ZoTextManagerTest, ABrokenOrMissingTextFileLeavesNoTextsAndTheGameGoesOn) {
-    const char* files[] = {"{\"str_btn_play\": \"Play\"", "[\"str_btn_play\"]", nullptr};
+    // A million open brackets used to run the parser off the stack.
+    static const std::string brackets(1000000, '[');
+    const char* files[] = {"{\"str_btn_play\": \"Play\"", "[\"str_btn_play\"]", brackets.c_str(), nullptr};
     for (const char* file : files) {
-        SCOPED_TRACE(file ? file : "no file");
+        SCOPED_TRACE(file ? std::string(file).substr(0, 40) : "no file");
         ZoTextManager::destroyInstance();
         // Without a file of its own the fixture would fall back to the shipped one.
         bw::FileUtils::getInstance().clearSearchPaths();
