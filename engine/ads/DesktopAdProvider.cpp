@@ -141,14 +141,12 @@ void DesktopAdProvider::cache(const std::string& placement) {
     trace("ads", adFields("cache", placement).add("result", "loading"));
     s.pending.insert(placement);
     const std::string key = loadKey(placement);
-    Director::getInstance()->getScheduler().schedule(
-        key,
-        [weak, placement, key](float) {
-            // Off the schedule first: the call-in may ask for another load under this key.
-            Director::getInstance()->getScheduler().unschedule(key);
+    // One-shot: the call-in may ask for another load under this key.
+    Director::getInstance()->getScheduler().scheduleOnce(
+        [weak, placement](float) {
             if (auto state = weak.lock()) state->finishLoad(placement);
         },
-        static_cast<float>(s.loadDelay), /*pausable=*/false);
+        static_cast<float>(s.loadDelay), key, /*pausable=*/false);
 }
 
 bool DesktopAdProvider::isAvailable(const std::string& placement) {
@@ -183,7 +181,6 @@ void DesktopAdProvider::show(const std::string& placement) {
         if (state->listener) state->listener->onWillPresent(placement);
     });
     Director::getInstance()->getScheduler().schedule(
-        kVideoKey,
         [weak](float dt) {
             if (auto state = weak.lock()) {
                 state->tickVideo(dt);
@@ -191,7 +188,7 @@ void DesktopAdProvider::show(const std::string& placement) {
                 Director::getInstance()->getScheduler().unschedule(kVideoKey);
             }
         },
-        0, /*pausable=*/false);
+        0, kVideoKey, /*pausable=*/false);
 }
 
 void DesktopAdProvider::setLoadDelay(double seconds) { state_->loadDelay = seconds > 0 ? seconds : 0; }

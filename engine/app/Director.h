@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/app/Scheduler.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
 

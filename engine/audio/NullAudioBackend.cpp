@@ -57,11 +57,10 @@ void NullAudioBackend::ensureScheduled() {
     Scheduler& scheduler = Director::getInstance()->getScheduler();
     if (scheduler.isScheduled(kScheduleKey)) return;
     scheduler.schedule(
-        kScheduleKey,
         [](float dt) {
             if (NullAudioBackend* backend = activeBackend()) backend->tick(dt);
         },
-        0, /*pausable=*/false);
+        0, kScheduleKey, /*pausable=*/false);
 }
 
 void NullAudioBackend::stop(int id) { voices_.erase(id); }

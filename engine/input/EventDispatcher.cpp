@@ -7,7 +7,6 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/input/ListenerAnchor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -40,13 +39,13 @@ struct EventDispatcher::Impl {
         ListenerId id = 0;
         bool fixed = false;
         int priority = 0;
-        uint64_t anchorId = 0;  // 0: no owner
+        uint64_t ownerHandle = 0;  // 0: no owner
         TouchListener listener;
         bool busy = false;  // holds a claimed touch
     };
     struct KeyEntry {
         ListenerId id = 0;
-        uint64_t anchorId = 0;
+        uint64_t ownerHandle = 0;
         KeyListener listener;
     };
     struct ActiveTouch {
@@ -69,25 +68,23 @@ struct EventDispatcher::Impl {
         return nullptr;
     }
 
-    // The owner of an anchored listener; false when the anchor is gone or detached.
-    static bool resolveOwner(uint64_t anchorId, Node*& owner) {
+    // The owner of an owned listener; false once the owner is destroyed.
+    static bool resolveOwner(uint64_t ownerHandle, Node*& owner) {
         owner = nullptr;
-        if (anchorId == 0) return true;
-        ListenerAnchor* anchor = ListenerAnchor::fromId(anchorId);
-        if (!anchor || !anchor->getParent()) return false;
-        owner = anchor->getParent();
-        return true;
+        if (ownerHandle == 0) return true;
+        owner = Node::fromHandle(ownerHandle);
+        return owner != nullptr;
     }
 
-    static bool ownerTakesInput(uint64_t anchorId, Node*& owner) {
-        if (!resolveOwner(anchorId, owner)) return false;
+    static bool ownerTakesInput(uint64_t ownerHandle, Node*& owner) {
+        if (!resolveOwner(ownerHandle, owner)) return false;
         return !owner || (owner->isRunning() && owner->isVisibleInTree());
     }
 
     void pruneDeadListeners() {
-        auto dead = [](uint64_t anchorId) { return anchorId != 0 && !ListenerAnchor::fromId(anchorId); };
-        std::erase_if(touchListeners, [&](const TouchEntry& e) { return dead(e.anchorId); });
-        std::erase_if(keyListeners, [&](const KeyEntry& e) { return dead(e.anchorId); });
+        auto dead = [](uint64_t ownerHandle) { return ownerHandle != 0 && !Node::fromHandle(ownerHandle); };
+        std::erase_if(touchListeners, [&](const TouchEntry& e) { return dead(e.ownerHandle); });
+        std::erase_if(keyListeners, [&](const KeyEntry& e) { return dead(e.ownerHandle); });
     }
 
     ListenerId addTouch(bool fixed, int priority, Node* owner, TouchListener listener) {
@@ -95,19 +92,10 @@ struct EventDispatcher::Impl {
         e.id = nextId++;
         e.fixed = fixed;
         e.priority = priority;
-        e.anchorId = owner ? anchorFor(*owner) : 0;
+        e.ownerHandle = owner ? owner->getHandle() : 0;
         e.listener = std::move(listener);
         touchListeners.push_back(std::move(e));
         return touchListeners.back().id;
-    }
-
-    static uint64_t anchorFor(Node& owner) {
-        auto* anchor = static_cast<ListenerAnchor*>(owner.Node::addChild(std::make_unique<ListenerAnchor>()));
-        return anchor->getAnchorId();
-    }
-
-    static void dropAnchor(uint64_t anchorId) {
-        if (ListenerAnchor* anchor = ListenerAnchor::fromId(anchorId)) anchor->removeFromParent();
     }
 
     // Listener handles in the order they are asked: fixed by priority, then scene-graph ones
@@ -131,7 +119,7 @@ struct EventDispatcher::Impl {
         std::vector<std::pair<size_t, ListenerId>> graph;
         for (const auto& e : touchListeners) {
             Node* owner = nullptr;
-            if (e.fixed || !resolveOwner(e.anchorId, owner) || !owner) continue;
+            if (e.fixed || !resolveOwner(e.ownerHandle, owner) || !owner) continue;
             auto it = drawIndex.find(owner);
             if (it != drawIndex.end()) graph.emplace_back(it->second, e.id);
         }
@@ -191,7 +179,7 @@ struct EventDispatcher::Impl {
         for (ListenerId lid : listenerOrder(scene)) {
             TouchEntry* e = findTouchListener(lid);
             Node* owner = nullptr;
-            if (!e || e->busy || !e->listener.onTouchBegan || !ownerTakesInput(e->anchorId, owner)) continue;
+            if (!e || e->busy || !e->listener.onTouchBegan || !ownerTakesInput(e->ownerHandle, owner)) continue;
             auto callback = e->listener.onTouchBegan;
             Event event(owner);
             bool claimed = callback(&touch, &event);
@@ -232,7 +220,7 @@ struct EventDispatcher::Impl {
         if (!e) return;
         if (phase != TouchPhase::Moved) e->busy = false;
         // The owner must still exist and be in the running scene.
-        if (!resolveOwner(e->anchorId, owner) || (owner && !owner->isRunning())) return;
+        if (!resolveOwner(e->ownerHandle, owner) || (owner && !owner->isRunning())) return;
         std::function<void(Touch*, Event*)> callback;
         if (phase == TouchPhase::Moved) callback = e->listener.onTouchMoved;
         if (phase == TouchPhase::Ended) callback = e->listener.onTouchEnded;
@@ -364,35 +352,20 @@ void EventDispatcher::removeTouchListener(ListenerId id) {
     auto& list = impl_->touchListeners;
     auto it = std::find_if(list.begin(), list.end(), [id](const Impl::TouchEntry& e) { return e.id == id; });
     if (it == list.end()) return;
-    uint64_t anchor = it->anchorId;
     list.erase(it);
-    if (anchor) Impl::dropAnchor(anchor);
 }
 
 void EventDispatcher::removeListenersForNode(Node* owner) {
     if (!owner) return;
-    auto ownedBy = [owner](uint64_t anchorId) {
-        ListenerAnchor* a = anchorId ? ListenerAnchor::fromId(anchorId) : nullptr;
-        return a && a->getParent() == owner;
-    };
-    std::vector<uint64_t> anchors;
-    std::erase_if(impl_->touchListeners, [&](const Impl::TouchEntry& e) {
-        if (!ownedBy(e.anchorId)) return false;
-        anchors.push_back(e.anchorId);
-        return true;
-    });
-    std::erase_if(impl_->keyListeners, [&](const Impl::KeyEntry& e) {
-        if (!ownedBy(e.anchorId)) return false;
-        anchors.push_back(e.anchorId);
-        return true;
-    });
-    for (uint64_t a : anchors) Impl::dropAnchor(a);
+    uint64_t handle = owner->getHandle();
+    std::erase_if(impl_->touchListeners, [&](const Impl::TouchEntry& e) { return e.ownerHandle == handle; });
+    std::erase_if(impl_->keyListeners, [&](const Impl::KeyEntry& e) { return e.ownerHandle == handle; });
 }
 
 ListenerId EventDispatcher::addKeyListener(KeyListener listener, Node* owner) {
     Impl::KeyEntry e;
     e.id = impl_->nextId++;
-    e.anchorId = owner ? Impl::anchorFor(*owner) : 0;
+    e.ownerHandle = owner ? owner->getHandle() : 0;
     e.listener = std::move(listener);
     impl_->keyListeners.push_back(std::move(e));
     return impl_->keyListeners.back().id;
@@ -402,9 +375,7 @@ void EventDispatcher::removeKeyListener(ListenerId id) {
     auto& list = impl_->keyListeners;
     auto it = std::find_if(list.begin(), list.end(), [id](const Impl::KeyEntry& e) { return e.id == id; });
     if (it == list.end()) return;
-    uint64_t anchor = it->anchorId;
     list.erase(it);
-    if (anchor) Impl::dropAnchor(anchor);
 }
 
 bool EventDispatcher::dispatchKey(const std::string& name) {
@@ -415,7 +386,7 @@ bool EventDispatcher::dispatchKey(const std::string& name) {
         auto& list = impl_->keyListeners;
         auto it = std::find_if(list.begin(), list.end(), [id](const Impl::KeyEntry& e) { return e.id == id; });
         Node* owner = nullptr;
-        if (it == list.end() || !it->listener || !Impl::ownerTakesInput(it->anchorId, owner)) continue;
+        if (it == list.end() || !it->listener || !Impl::ownerTakesInput(it->ownerHandle, owner)) continue;
         KeyListener callback = it->listener;
         if (callback(name)) return true;
     }

@@ -39,9 +39,9 @@ public:
     // Cancels every touch in progress (listeners and widgets are told Cancelled).
     void cancelAllTouches();
 
-    // A listener at its owner's place in drawing order. It lives as long as the owner:
-    // it is kept by a hidden child of the owner ("ListenerAnchor"), so destroying or
-    // removing the owner (or that child) unregisters it. Returns 0 for a null owner.
+    // A listener at its owner's place in drawing order. It lives as long as the owner and
+    // leaves no trace in the node tree: the dispatcher keeps the owner's handle, so
+    // destroying the owner unregisters it. Returns 0 for a null owner.
     ListenerId addLayerTouchListener(Node* owner, TouchListener listener);
     // A listener asked before every scene-graph one, lower priority first. An optional
     // owner ties its life and visibility to that node as above.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/base/LiveHandles.h"
 #include "engine/base/Log.h"
 
 namespace bw {
@@ -16,6 +17,10 @@ std::vector<std::unique_ptr<Node>>& removedNodes() {
     return list;
 }
 
+LiveHandles<Node>& liveNodes() {
+    static LiveHandles<Node> handles;
+    return handles;
+}
 
 }  // namespace
 
@@ -30,7 +35,17 @@ void destroyRemovedNodes() {
 
 Node::Node() : orderOfArrival_(nextArrival++) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    if (handle_) liveNodes().remove(handle_);
+}
+
+uint64_t Node::getHandle() const {
+    // Registered on first use, so nodes nobody keeps a handle to cost nothing.
+    if (!handle_) handle_ = liveNodes().add(const_cast<Node*>(this));
+    return handle_;
+}
+
+Node* Node::fromHandle(uint64_t handle) { return handle ? liveNodes().find(handle) : nullptr; }
 
 uint8_t Node::getDisplayedOpacity() const {
     float o = opacity_ / 255.f;
@@ -78,6 +93,12 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder) {
+    Node* host = contentHost();
+    if (host != this) return host->addChild(std::move(child), localZOrder);
+    return addOwnChild(std::move(child), localZOrder);
+}
+
+Node* Node::addOwnChild(std::unique_ptr<Node> child, int localZOrder) {
     if (!child) return nullptr;
     if (child->parent_) {
         log(LogLevel::Error, "node '%s' already has a parent", child->name_.c_str());
@@ -104,14 +125,14 @@ std::vector<Node*> Node::getChildren() const {
 }
 
 Node* Node::getChildByName(std::string_view name) const {
-    for (const auto& c : children_) {
+    for (const auto& c : contentHost()->children_) {
         if (c->name_ == name) return c.get();
     }
     return nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : children_) {
+    for (const auto& c : contentHost()->children_) {
         if (c->tag_ == tag) return c.get();
     }
     return nullptr;
@@ -153,6 +174,12 @@ void Node::removeFromParent() {
 }
 
 void Node::removeChild(Node* child) {
+    if (!child) return;
+    Node* host = contentHost();
+    if (child->parent_ != this && host != this) {
+        host->removeChild(child);
+        return;
+    }
     std::unique_ptr<Node> owned = detachChild(child);
     if (!owned) return;
     owned->cleanup();
@@ -160,6 +187,11 @@ void Node::removeChild(Node* child) {
 }
 
 void Node::removeAllChildren() {
+    Node* host = contentHost();
+    if (host != this) {
+        host->removeAllChildren();
+        return;
+    }
     while (!children_.empty()) removeChild(children_.back().get());
 }
 
@@ -303,54 +335,22 @@ void Node::runActions(float dt) {
 }
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
-    for (auto& s : schedules_) {
-        if (s.key == key && !s.removed) {
-            s.fn = std::move(fn);
-            s.interval = interval;
-            return;
-        }
-    }
-    schedules_.push_back({key, std::move(fn), interval, 0, false});
+    schedules_.schedule(std::move(fn), interval, key);
 }
 
-void Node::unschedule(const std::string& key) {
-    for (auto& s : schedules_) {
-        if (s.key == key) s.removed = true;
-    }
+void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
+    schedules_.scheduleOnce(std::move(fn), delay, key);
 }
 
-bool Node::isScheduled(const std::string& key) const {
-    return std::any_of(schedules_.begin(), schedules_.end(),
-                       [&](const Schedule& s) { return s.key == key && !s.removed; });
-}
+void Node::unschedule(const std::string& key) { schedules_.unschedule(key); }
 
-void Node::unscheduleAllCallbacks() {
-    for (auto& s : schedules_) s.removed = true;
-}
+bool Node::isScheduled(const std::string& key) const { return schedules_.isScheduled(key); }
+
+void Node::unscheduleAllCallbacks() { schedules_.unscheduleAll(); }
 
 void Node::runSchedules(float dt) {
     if (updateScheduled_) update(dt);
-    size_t count = schedules_.size();
-    for (size_t i = 0; i < count && i < schedules_.size(); ++i) {
-        if (schedules_[i].removed) continue;
-        schedules_[i].elapsed += dt;
-        if (schedules_[i].interval <= 0) {
-            float step = static_cast<float>(schedules_[i].elapsed);
-            schedules_[i].elapsed = 0;
-            auto fn = schedules_[i].fn;
-            fn(step);
-            continue;
-        }
-        // Fires as often as it fell due, so a long frame keeps the count right.
-        int guard = 0;
-        while (i < schedules_.size() && !schedules_[i].removed &&
-               schedules_[i].elapsed + 1e-6 >= schedules_[i].interval && guard++ < 100) {
-            schedules_[i].elapsed = std::max(0.0, schedules_[i].elapsed - schedules_[i].interval);
-            auto fn = schedules_[i].fn;
-            fn(schedules_[i].interval);
-        }
-    }
-    std::erase_if(schedules_, [](const Schedule& s) { return s.removed; });
+    schedules_.update(dt);
 }
 
 void Node::copyPropertiesTo(Node& target) const {
@@ -371,7 +371,7 @@ void Node::copyPropertiesTo(Node& target) const {
 std::unique_ptr<Node> Node::clone() const {
     std::unique_ptr<Node> copy = newInstance();
     copyPropertiesTo(*copy);
-    for (const auto& c : children_) copy->addChild(c->clone(), c->localZOrder_);
+    for (const auto& c : children_) copy->addOwnChild(c->clone(), c->localZOrder_);
     return copy;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Scheduler.h"
 
 namespace bw {
 
@@ -80,39 +81,55 @@ public:
     int getLocalZOrder() const { return localZOrder_; }
     void setLocalZOrder(int z);
 
-    // Tree. addChild takes ownership and returns the child.
+    // Tree. addChild takes ownership and returns the child. The z-order given wins; without
+    // one the child keeps its own. A node that hosts its content in an inner node (a scroll
+    // view) adds to, looks up in and removes from that inner node, through any pointer type.
     Node* addChild(std::unique_ptr<Node> child);
     Node* addChild(std::unique_ptr<Node> child, int localZOrder);
     Node* addChild(std::unique_ptr<Node> child, int localZOrder, const std::string& name);
     template <class T>
-    T* addChild(std::unique_ptr<T> child, int localZOrder = 0) {
-        T* raw = child.get();
-        addChild(std::unique_ptr<Node>(std::move(child)), localZOrder);
-        return raw;
+    T* addChild(std::unique_ptr<T> child) {
+        return static_cast<T*>(addChild(std::unique_ptr<Node>(std::move(child))));
+    }
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int localZOrder) {
+        return static_cast<T*>(addChild(std::unique_ptr<Node>(std::move(child)), localZOrder));
+    }
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int localZOrder, const std::string& name) {
+        return static_cast<T*>(addChild(std::unique_ptr<Node>(std::move(child)), localZOrder, name));
     }
     Node* getParent() const { return parent_; }
-    // Children in drawing order.
+    // The node's own children in drawing order (for a scroll view: its inner container and
+    // scroll bar; walks, drawing and the driver's dump see this structure).
     std::vector<Node*> getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     Node* getChildAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
-    // A direct child by name (the first in drawing order), or nullptr.
+    // A direct child (of the content host) by name, the first in drawing order, or nullptr.
     Node* getChildByName(std::string_view name) const;
-    // A direct child by tag, or nullptr.
+    // A direct child (of the content host) by tag, or nullptr.
     Node* getChildByTag(int tag) const;
-    // Follows a slash-separated chain of direct children ("Node_Top/Button_Pause").
+    // Follows a slash-separated chain of children ("Node_Top/Button_Pause").
     Node* getChildByPath(std::string_view path) const;
     // The first descendant of that name at any depth (depth first, drawing order).
     Node* findDescendant(std::string_view name) const;
     template <class T>
     T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    // The node whose children the tree calls above act on: this node, unless overridden.
+    virtual const Node* contentHost() const { return this; }
+    Node* contentHost() { return const_cast<Node*>(static_cast<const Node*>(this)->contentHost()); }
     // Detaches and destroys at the end of the frame (actions and schedules stop now).
     void removeFromParent();
     void removeChild(Node* child);
     void removeAllChildren();
     // Detaches and hands ownership back (actions are kept; for moving a node elsewhere).
     std::unique_ptr<Node> releaseFromParent();
-    // The scene at the root of this node's tree, when it is running.
+    // True while the node is part of the running scene (between onEnter and onExit).
     bool isRunning() const { return running_; }
+    // A handle that outlives the node: fromHandle() gives nullptr once it is destroyed.
+    // Listeners, widgets and call-backs keep these instead of raw pointers. Never 0.
+    uint64_t getHandle() const;
+    static Node* fromHandle(uint64_t handle);
 
     // Transforms.
     Affine getNodeToParentTransform() const;
@@ -134,8 +151,11 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // Schedules: `fn` every `interval` seconds (0 = every frame) under `key`.
+    // Schedules (engine/base/Scheduler.h has the firing rule): `fn` every `interval`
+    // seconds (0 = every frame) under `key`; scheduleOnce calls it once after `delay`.
+    // They run while the node is in the running scene and the Director is not paused.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
+    void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
@@ -168,15 +188,10 @@ protected:
     virtual void copyPropertiesTo(Node& target) const;
     // Hook after the content size changed (layouts, backgrounds).
     virtual void onContentSizeChanged() {}
+    // Adds to this node itself, never to the content host (for a host's own parts).
+    Node* addOwnChild(std::unique_ptr<Node> child, int localZOrder);
 
 private:
-    struct Schedule {
-        std::string key;
-        std::function<void(float)> fn;
-        float interval = 0;
-        double elapsed = 0;
-        bool removed = false;
-    };
     void insertChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> detachChild(Node* child);
     void cleanup();
@@ -201,7 +216,8 @@ private:
     bool runningActions_ = false;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Action>> actions_;
-    std::vector<Schedule> schedules_;
+    Scheduler schedules_;
+    mutable uint64_t handle_ = 0;
 
 protected:
     // Sprites and widgets default their anchor to the centre.

@@ -41,7 +41,7 @@ struct EventData {
 };
 
 // One keyed event of an animation, as the event listener receives it.
-struct Event {
+struct AnimationEvent {
     const EventData* data = nullptr;
     float time = 0;
     int intValue = 0;
@@ -63,7 +63,7 @@ public:
     std::vector<BoneTimeline> boneTimelines;
     std::vector<AttachmentTimeline> attachmentTimelines;
     std::vector<ColorTimeline> colorTimelines;
-    std::vector<Event> events;  // sorted by time
+    std::vector<AnimationEvent> events;  // sorted by time
 };
 
 }  // namespace bw

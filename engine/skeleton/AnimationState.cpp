@@ -71,14 +71,14 @@ void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, double dt
 
     if (duration <= 0) {
         if (fresh || e.loop_) {
-            for (const Event& ev : anim.events) notices_.push_back({Notice::Kind::Event, entry, &ev});
+            for (const AnimationEvent& ev : anim.events) notices_.push_back({Notice::Kind::Event, entry, &ev});
         }
         notices_.push_back({Notice::Kind::Complete, entry});
         if (!e.loop_) e.completed_ = true;
         return;
     }
     if (!e.loop_) {
-        for (const Event& ev : anim.events) {
+        for (const AnimationEvent& ev : anim.events) {
             if (inWindow(ev.time)) notices_.push_back({Notice::Kind::Event, entry, &ev});
         }
         if (to >= duration) {
@@ -92,7 +92,7 @@ void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, double dt
     if (last - first > kMaxLoopsPerUpdate) first = last - kMaxLoopsPerUpdate;
     for (double loop = first; loop <= last; ++loop) {
         double start = loop * duration;
-        for (const Event& ev : anim.events) {
+        for (const AnimationEvent& ev : anim.events) {
             if (inWindow(start + ev.time)) notices_.push_back({Notice::Kind::Event, entry, &ev});
         }
         double end = start + duration;

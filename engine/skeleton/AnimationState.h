@@ -40,7 +40,7 @@ private:
 class AnimationState {
 public:
     using EntryListener = std::function<void(const TrackEntry&)>;
-    using EventListener = std::function<void(const TrackEntry&, const Event&)>;
+    using EventListener = std::function<void(const TrackEntry&, const AnimationEvent&)>;
 
     // Tracks are numbered 0 .. kMaxTracks - 1.
     static constexpr int kMaxTracks = 16;
@@ -77,7 +77,7 @@ private:
     struct Notice {
         enum class Kind { Start, Event, Complete } kind;
         std::shared_ptr<TrackEntry> entry;
-        const Event* event = nullptr;
+        const AnimationEvent* event = nullptr;
     };
     void advance(const std::shared_ptr<TrackEntry>& entry, double dt);
     void dispatch();

@@ -377,7 +377,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             int e = eventFor(eventName);
             const EventData& ed = d.events[e];
             std::string owner = "event " + eventName;
-            Event ev;
+            AnimationEvent ev;
             ev.time = times.back();
             ev.intValue = integer(key, "int", ed.intValue, owner);
             ev.floatValue = number(key, "float", ed.floatValue, owner);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
-#include "engine/input/ListenerAnchor.h"
 #include "engine/render/Renderer.h"
 
 namespace bw {
@@ -58,8 +57,8 @@ constexpr int kBarZ = 1 << 30;
 ScrollView::ScrollView() {
     setTouchEnabled(true);
     setClippingEnabled(true);
-    Node::addChild(std::make_unique<InnerContainer>(), 0);
-    Node::addChild(std::make_unique<ScrollBar>(), kBarZ);
+    addOwnChild(std::make_unique<InnerContainer>(), 0);
+    addOwnChild(std::make_unique<ScrollBar>(), kBarZ);
 }
 
 ScrollView::ScrollView(BlankTag) {}
@@ -93,60 +92,23 @@ Node* ScrollView::findScrollBar() const {
     return nullptr;
 }
 
-void ScrollView::adoptStrayChildren() {
-    Widget* inner = findInnerContainer();
-    if (!inner) {
-        auto made = std::make_unique<InnerContainer>();
-        Size view = getContentSize();
-        made->setContentSize(view);
-        inner = static_cast<Widget*>(Node::addChild(std::move(made), 0));
-    }
-    std::vector<Node*> strays;
-    for (Node* c : Node::getChildren()) {
-        if (c == inner || dynamic_cast<ScrollBar*>(c) || dynamic_cast<ListenerAnchor*>(c)) continue;
-        strays.push_back(c);
-    }
-    for (Node* c : strays) {
-        int z = c->getLocalZOrder();
-        inner->Node::addChild(c->releaseFromParent(), z);
-    }
+const Node* ScrollView::contentHost() const {
+    const Widget* inner = findInnerContainer();
+    return inner ? inner : this;
 }
 
 Widget* ScrollView::getInnerContainer() {
-    adoptStrayChildren();
-    return findInnerContainer();
-}
-
-Node* ScrollView::addChild(std::unique_ptr<Node> child) {
-    if (!child) return nullptr;
-    int z = child->getLocalZOrder();
-    return getInnerContainer()->Node::addChild(std::move(child), z);
-}
-
-Node* ScrollView::addChild(std::unique_ptr<Node> child, int localZOrder) {
-    return getInnerContainer()->Node::addChild(std::move(child), localZOrder);
-}
-
-Node* ScrollView::addChild(std::unique_ptr<Node> child, int localZOrder, const std::string& name) {
-    return getInnerContainer()->Node::addChild(std::move(child), localZOrder, name);
-}
-
-Node* ScrollView::getChildByName(std::string_view name) { return getInnerContainer()->Node::getChildByName(name); }
-Node* ScrollView::getChildByTag(int tag) { return getInnerContainer()->Node::getChildByTag(tag); }
-std::vector<Node*> ScrollView::getChildren() { return getInnerContainer()->Node::getChildren(); }
-size_t ScrollView::getChildrenCount() { return getInnerContainer()->Node::getChildrenCount(); }
-void ScrollView::removeChild(Node* child) { getInnerContainer()->Node::removeChild(child); }
-void ScrollView::removeAllChildren() { getInnerContainer()->Node::removeAllChildren(); }
-
-void ScrollView::onEnter() {
-    adoptStrayChildren();
-    Panel::onEnter();
+    if (Widget* inner = findInnerContainer()) return inner;
+    // Only a blank clone lacks one, until its children are copied in.
+    auto made = std::make_unique<InnerContainer>();
+    made->setContentSize(getContentSize());
+    return static_cast<Widget*>(addOwnChild(std::move(made), 0));
 }
 
 void ScrollView::setScrollBarEnabled(bool enabled) {
     scrollBarEnabled_ = enabled;
     Node* bar = findScrollBar();
-    if (enabled && !bar) Node::addChild(std::make_unique<ScrollBar>(), kBarZ);
+    if (enabled && !bar) addOwnChild(std::make_unique<ScrollBar>(), kBarZ);
     if (!enabled && bar) Node::removeChild(bar);
 }
 

@@ -5,11 +5,11 @@
 // container's bottom-left corner and whose size is set with setInnerContainerSize (at
 // least the view's size). The container starts with its top at the top of the view.
 // Dragging moves it with the finger, clamped at both ends, and a flick carries on a little
-// (on virtual time). The lookup and tree calls below (addChild, getChildByName,
-// getChildren, removeChild, ...) act on the container when called on a ScrollView; code
-// holding a plain Node* sees the container itself as the only content child. A child added
-// that way through Node* is moved into the container when the scroll view enters the scene
-// or is next used.
+// (on virtual time). The scroll view is its container's content host: addChild,
+// getChildByName, getChildByTag, getChildByPath, removeChild and removeAllChildren act on
+// the container, whether called through a ScrollView* or a Node*. getChildren,
+// getChildrenCount and getChildAt show the structure (the container and the scroll bar);
+// the content's own list is getInnerContainer()->getChildren().
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,24 +55,9 @@ public:
     void setInertiaScrollEnabled(bool enabled) { inertiaEnabled_ = enabled; }
     bool isInertiaScrollEnabled() const { return inertiaEnabled_; }
 
-    // The tree calls, acting on the inner container.
-    Node* addChild(std::unique_ptr<Node> child);
-    Node* addChild(std::unique_ptr<Node> child, int localZOrder);
-    Node* addChild(std::unique_ptr<Node> child, int localZOrder, const std::string& name);
-    template <class T>
-    T* addChild(std::unique_ptr<T> child, int localZOrder = 0) {
-        return static_cast<T*>(addChild(std::unique_ptr<Node>(std::move(child)), localZOrder));
-    }
-    Node* getChildByName(std::string_view name);
-    template <class T>
-    T* getChildByName(std::string_view name) {
-        return dynamic_cast<T*>(getChildByName(name));
-    }
-    Node* getChildByTag(int tag);
-    std::vector<Node*> getChildren();
-    size_t getChildrenCount();
-    void removeChild(Node* child);
-    void removeAllChildren();
+    // The inner container receives the tree calls.
+    const Node* contentHost() const override;
+    using Node::contentHost;
 
     // Drag tracking, fed by the event dispatcher for touches that begin inside.
     void beginDrag(Vec2 world);
@@ -85,7 +70,6 @@ public:
     bool isCoasting() const { return coasting_; }
 
     void setContentSize(Size size) override;
-    void onEnter() override;
     std::unique_ptr<ScrollView> clone() const { return cloneAs<ScrollView>(*this); }
 
 protected:
@@ -101,7 +85,6 @@ private:
     };
     Widget* findInnerContainer() const;
     Node* findScrollBar() const;
-    void adoptStrayChildren();
     void setInnerY(float y);
     float minInnerY();
     void stopCoasting();

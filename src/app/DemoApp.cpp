@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/scene/FindChild.h"
 #include "engine/sceneio/SceneReader.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
@@ -30,7 +31,7 @@ bw::SkeletonNode* addTrainer(bw::Node& root, bw::Node& star) {
         }
     }
     bw::SkeletonNode* trainer = node.get();
-    trainer->setEventListener([star = &star](const bw::TrackEntry&, const bw::Event& event) {
+    trainer->setEventListener([star = &star](const bw::TrackEntry&, const bw::AnimationEvent& event) {
         if (event.getName() == "land") star->runAction(bw::seq(bw::scaleTo(0.08f, 2.f), bw::scaleTo(0.2f, 1.5f)));
     });
     trainer->setCompleteListener([trainer](const bw::TrackEntry& entry) {
@@ -42,11 +43,11 @@ bw::SkeletonNode* addTrainer(bw::Node& root, bw::Node& star) {
 }
 
 void wireDemo(bw::Node& root) {
-    auto* title = root.findDescendant("Text_Title");
-    auto* star = root.findDescendant("Star");
-    auto* count = dynamic_cast<bw::Text*>(root.findDescendant("Text_Count"));
-    auto* bar = dynamic_cast<bw::LoadingBar*>(root.findDescendant("Bar_Energy"));
-    auto* go = dynamic_cast<bw::Button*>(root.findDescendant("Button_Go"));
+    auto* title = bw::findChild<bw::Node>(&root, "Text_Title");
+    auto* star = bw::findChild<bw::Node>(&root, "Star");
+    auto* count = bw::findChild<bw::Text>(&root, "Text_Count");
+    auto* bar = bw::findChild<bw::LoadingBar>(&root, "Bar_Energy");
+    auto* go = bw::findChild<bw::Button>(&root, "Button_Go");
     if (!title || !star || !count || !bar || !go) return;
     bw::SkeletonNode* trainer = addTrainer(root, *star);
 

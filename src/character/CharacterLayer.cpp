@@ -173,7 +173,7 @@ void CharacterLayer::setAnimation(const std::string& name, bool loop, float time
 
 void CharacterLayer::onStart(const bw::TrackEntry&) {}
 
-void CharacterLayer::onEvent(const bw::TrackEntry&, const bw::Event&) {}
+void CharacterLayer::onEvent(const bw::TrackEntry&, const bw::AnimationEvent&) {}
 
 namespace {
 
@@ -203,7 +203,7 @@ void CharacterLayer::setListeners(bw::SkeletonNode* skeleton, bool trainer) {
     } else {
         skeleton->setCompleteListener([this](const bw::TrackEntry& e) { onComplete(e); });
     }
-    skeleton->setEventListener([this](const bw::TrackEntry& e, const bw::Event& ev) { onEvent(e, ev); });
+    skeleton->setEventListener([this](const bw::TrackEntry& e, const bw::AnimationEvent& ev) { onEvent(e, ev); });
 }
 
 void CharacterLayer::setMuscle(int muscle, bool plusOne, bw::SkeletonNode* skeleton, bool useGoal, int chapter) {

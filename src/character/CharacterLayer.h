@@ -37,7 +37,7 @@ public:
     void onStart(const bw::TrackEntry& entry);
     void onComplete(const bw::TrackEntry& entry);
     void onComplete2(const bw::TrackEntry& entry);
-    void onEvent(const bw::TrackEntry& entry, const bw::Event& event);
+    void onEvent(const bw::TrackEntry& entry, const bw::AnimationEvent& event);
     // Registers onStart, onComplete (or onComplete2 for the trainer) and onEvent on a
     // stage skeleton, for screens that put a new member on the stage.
     void setListeners(bw::SkeletonNode* skeleton, bool trainer = false);

@@ -149,13 +149,9 @@ void NetworkManager::handleFailure(int index) {
         bw::log(bw::LogLevel::Info, "retrying %s (attempt %d of %d)", bw::redactUrl(url).c_str(), attempt,
                 kMaxRetries);
         // The retry waits on the engine clock, keyed per file so retries never double.
-        bw::Director::getInstance()->getScheduler().schedule(
-            "NETWORK_RETRY_" + std::to_string(index),
-            [url, index](float) {
-                bw::Director::getInstance()->getScheduler().unschedule("NETWORK_RETRY_" + std::to_string(index));
-                NetworkManager::getInstance()->getJson(url);
-            },
-            retryDelay(attempt), false);
+        bw::Director::getInstance()->getScheduler().scheduleOnce(
+            [url](float) { NetworkManager::getInstance()->getJson(url); }, retryDelay(attempt),
+            "NETWORK_RETRY_" + std::to_string(index), /*pausable=*/false);
         return;
     }
     loadBundledCopy(index);

@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/FindChild.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -188,10 +189,8 @@ void DataSummaryScene::showToast(bool show) {
     toast->stopAllActions();
     toast->setVisible(show);
     if (!show) return;
-    if (auto* text = toast->findDescendant("Text")) {
-        if (auto* label = dynamic_cast<bw::Label*>(text)) {
-            label->setString(ZoTextManager::getInstance()->getStringForKey("str_message_noads"));
-        }
+    if (auto* label = bw::findChild<bw::Label>(toast, "Text")) {
+        label->setString(ZoTextManager::getInstance()->getStringForKey("str_message_noads"));
     }
     toast->runAction(bw::seq(bw::delay(kToastSeconds), bw::hide()));
 }

@@ -48,8 +48,8 @@ TEST_F(DirectorTest, MainThreadWorkRunsOnceAFrameEvenWhilePaused) {
 TEST_F(DirectorTest, UnpausableSchedulerEntriesRunWhilePausedAndPausableOnesWait) {
     Director* d = Director::getInstance();
     int audio = 0, game = 0;
-    d->getScheduler().schedule("audio", [&](float) { ++audio; }, 0, false);
-    d->getScheduler().schedule("game", [&](float) { ++game; }, 0.1f, true);
+    d->getScheduler().schedule([&](float) { ++audio; }, 0, "audio", false);
+    d->getScheduler().schedule([&](float) { ++game; }, 0.1f, "game", true);
     d->pause();
     advance(1.0);
     EXPECT_EQ(audio, 60);

@@ -308,6 +308,16 @@ TEST_F(TouchDispatch, KeyEventsGoNewestFirstUntilHandledAndSkipHiddenOwners) {
     EXPECT_EQ(keys, (std::vector<std::string>{"layer:back", "layer:escape", "global:escape", "global:back"}));
 }
 
+TEST_F(TouchDispatch, ListenersLeaveNoTraceInTheOwnersTree) {
+    Layer* layer = addLayer(true);
+    dispatcher().addKeyListener([](const std::string&) { return true; }, layer);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    auto copy = layer->clone();
+    EXPECT_EQ(copy->getChildrenCount(), 0u);
+    tap({1, 1});
+    EXPECT_EQ(log(), "layer:began layer:ended") << "the original still listens";
+}
+
 TEST_F(TouchDispatch, RemovingAListenerOrItsOwnerUnregistersIt) {
     Layer* layer = addLayer(true);
     ListenerId id = dispatcher().addKeyListener([](const std::string&) { return true; }, layer);

@@ -1,7 +1,12 @@
-// The scene graph: drawing order, lookup, transforms, clone, deferred destruction.
+// The scene graph: drawing order, lookup, transforms, clone, deferred destruction,
+// schedules, the z rule of addChild and the typed lookup.
 #include <gtest/gtest.h>
 
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/FindChild.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "support/TestWorld.h"
 
 namespace bw {
@@ -117,19 +122,63 @@ TEST_F(NodeTree, RemovedNodesLeaveAtOnceAndAreDestroyedAtTheEndOfTheFrame) {
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(NodeTree, NamedSchedulesFireOnTheirIntervalAndStopWhenUnscheduled) {
+TEST_F(NodeTree, NamedSchedulesKeepTheirIntervalOnVirtualTimeAndStopWhenUnscheduled) {
     Director::getInstance()->runWithScene(Scene::create());
     Node* node = Director::getInstance()->getRunningScene()->addChild(Node::create());
-    int ticks = 0;
+    int ticks = 0, once = 0;
     node->schedule([&](float) {
-        if (++ticks == 10) node->unschedule("PLUS_COIN");
-    }, 0.05f, "PLUS_COIN");
+        if (++ticks == 60) node->unschedule("PLUS_COIN");
+    }, 0.02f, "PLUS_COIN");
+    node->scheduleOnce([&](float) { ++once; }, 0.5f, "ONCE");
     EXPECT_TRUE(node->isScheduled("PLUS_COIN"));
-    advance(0.5);
-    EXPECT_NEAR(ticks, 10, 0);
     advance(1.0);
-    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(ticks, 50) << "a 0.02 s schedule fires 50 times a second, not once a frame";
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(node->isScheduled("ONCE"));
+    advance(1.0);
+    EXPECT_EQ(ticks, 60);
     EXPECT_FALSE(node->isScheduled("PLUS_COIN"));
+    Director::getInstance()->pause();
+    node->schedule([&](float) { ++ticks; }, 0.02f, "PLUS_COIN");
+    advance(1.0);
+    EXPECT_EQ(ticks, 60) << "a paused Director holds node schedules";
+}
+
+TEST_F(NodeTree, AddChildKeepsTheChildsOwnZOrderUnlessOneIsGiven) {
+    auto root = Node::create();
+    auto sprite = Sprite::create();
+    sprite->setLocalZOrder(5);
+    Sprite* kept = root->addChild(std::move(sprite));
+    EXPECT_EQ(kept->getLocalZOrder(), 5) << "a Sprite keeps the z-order set before the call";
+    auto text = std::make_unique<Label>();
+    text->setLocalZOrder(5);
+    Label* given = root->addChild(std::move(text), -2);
+    EXPECT_EQ(given->getLocalZOrder(), -2) << "the argument wins when given";
+    auto named = Node::create();
+    named->setLocalZOrder(3);
+    EXPECT_EQ(root->addChild(std::move(named), 7, "n")->getLocalZOrder(), 7);
+    EXPECT_EQ(root->getChildAt(0), given);
+}
+
+TEST_F(NodeTree, FindChildGivesTheTypedNodeOrLogsOneLineNamingParentAndName) {
+    auto root = Node::create();
+    root->setName("Layer_Play");
+    Node* top = root->addChild(Node::create(), 0, "Node_Top");
+    Sprite* note = top->addChild(Sprite::create(), 0, "Button_Note_3");
+    LogCapture capture;
+    EXPECT_EQ(findChild<Sprite>(root.get(), "Button_Note_%d", 3), note);
+    EXPECT_EQ(findChild<Node>(root.get(), "Node_Top/Button_Note_3"), note);
+    EXPECT_TRUE(capture.lines().empty());
+
+    EXPECT_EQ(findChild<Sprite>(root.get(), "Button_Note_%d", 4), nullptr);
+    EXPECT_EQ(findChild<Label>(root.get(), "Button_Note_3"), nullptr);
+    EXPECT_EQ(findChild<Node>(nullptr, "Node_Top"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 3u);
+    EXPECT_NE(capture.lines()[0].find("'Layer_Play' has no 'Button_Note_4'"), std::string::npos) << capture.lines()[0];
+    EXPECT_NE(capture.lines()[1].find("'Button_Note_3' under 'Layer_Play' is a Sprite, not a Label"),
+              std::string::npos)
+        << capture.lines()[1];
+    EXPECT_NE(capture.lines()[2].find("'Node_Top'"), std::string::npos) << capture.lines()[2];
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
         state->setStartListener([this](const TrackEntry& e) { calls.push_back("start " + e.getAnimationName()); });
         state->setCompleteListener(
             [this](const TrackEntry& e) { calls.push_back("complete " + e.getAnimationName()); });
-        state->setEventListener([this](const TrackEntry& e, const Event& ev) {
+        state->setEventListener([this](const TrackEntry& e, const AnimationEvent& ev) {
             calls.push_back("event " + ev.getName() + "@" + std::to_string(ev.time).substr(0, 3));
         });
     }
@@ -58,8 +58,8 @@ TEST_F(AnimationStateTest, NonLoopingEntryCompletesOnceAndHoldsItsLastPose) {
 }
 
 TEST_F(AnimationStateTest, EventsFireOncePerPassInTimeOrderWithTheirValues) {
-    std::vector<Event> seen;
-    state->setEventListener([&](const TrackEntry&, const Event& ev) { seen.push_back(ev); });
+    std::vector<AnimationEvent> seen;
+    state->setEventListener([&](const TrackEntry&, const AnimationEvent& ev) { seen.push_back(ev); });
     state->setAnimation(0, "jump", true);
     run(125);  // 2.083 s: two loops
     ASSERT_EQ(seen.size(), 2u);
@@ -68,7 +68,7 @@ TEST_F(AnimationStateTest, EventsFireOncePerPassInTimeOrderWithTheirValues) {
     EXPECT_EQ(seen[0].stringValue, "thud");
 
     calls.clear();
-    state->setEventListener([this](const TrackEntry&, const Event& ev) { calls.push_back("event " + ev.getName()); });
+    state->setEventListener([this](const TrackEntry&, const AnimationEvent& ev) { calls.push_back("event " + ev.getName()); });
     state->setAnimation(0, "jump", false);
     run(70);
     EXPECT_EQ(calls, (std::vector<std::string>{"start jump", "event land", "complete jump"}))
@@ -81,7 +81,7 @@ TEST_F(AnimationStateTest, EventKeyedAtZeroFiresOnTheFirstUpdateOfEachPass) {
     auto beatData = parseSkeletonData(json, Atlas{}, "beat.json");
     AnimationState beat(beatData);
     int ticks = 0;
-    beat.setEventListener([&](const TrackEntry&, const Event&) { ++ticks; });
+    beat.setEventListener([&](const TrackEntry&, const AnimationEvent&) { ++ticks; });
     beat.setAnimation(0, "beat", true);
     for (int i = 0; i < 45; ++i) beat.update(1.f / 60);  // 0.75 s
     EXPECT_EQ(ticks, 2) << "at 0 s and at the loop start 0.5 s";

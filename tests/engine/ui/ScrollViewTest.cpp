@@ -274,6 +274,22 @@ TEST_F(ScrollViews, FlickCoastsOnAfterLiftingUntilItStopsOrHitsTheEnd) {
     EXPECT_EQ(view_->getInnerContainerY(), kTopY + 100);
 }
 
+TEST_F(ScrollViews, TreeCallsActOnTheContentWhicheverPointerTheyAreCalledThrough) {
+    Node* asNode = view_;
+    EXPECT_EQ(asNode->getChildByName("card"), card_);
+    EXPECT_EQ(view_->getChildByName("card"), card_);
+    EXPECT_EQ(asNode->getChildByName<Button>("card"), card_);
+    Node* added = asNode->addChild(Node::create(), 0, "Panel_Soon");
+    EXPECT_EQ(added->getParent(), view_->getInnerContainer()) << "added through Node* lands in the container";
+    EXPECT_EQ(view_->getChildByName("Panel_Soon"), added);
+    asNode->removeChild(added);
+    EXPECT_EQ(view_->getChildByName("Panel_Soon"), nullptr);
+    EXPECT_EQ(asNode->getChildrenCount(), view_->getChildrenCount()) << "both see the same structure";
+    asNode->removeAllChildren();
+    EXPECT_EQ(view_->getChildByName("card"), nullptr);
+    EXPECT_NE(view_->getInnerContainer(), nullptr) << "the container itself stays";
+}
+
 TEST_F(ScrollViews, CloneHasItsOwnContainerAndChildrenAndScrollsOnItsOwn) {
     view_->jumpToPercentVertical(50);
     auto copy = view_->clone();
