@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/base/FileUtils.h"
 
@@ -15,7 +16,8 @@ namespace {
 const std::vector<std::pair<std::string, std::string>>& bundledFiles() {
     static const auto files = [] {
         std::vector<std::pair<std::string, std::string>> out;
-        for (const char* name : DataManager::dataFileNames()) {
+        for (const DataFile& file : dataFiles()) {
+            const char* name = file.name;
             auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + name + ".json");
             out.emplace_back(name, text.value_or("[]"));
         }

@@ -43,6 +43,8 @@ std::string settingsUsage() {
            "  --data-url URL          game-data server base URL (default: bundled data/)\n"
            "  --ca-bundle FILE        CA certificates for https\n"
            "  --http-connect-timeout MS, --http-timeout MS, --http-max-body BYTES\n"
+           "  --launch-timeout SECONDS  every data file arrives or is read from the bundle by then (15)\n"
+           "  --data-retry-delays LIST  seconds before each retry of a failed data file (0.5,1,2; none)\n"
            "  --device NAME           phone|tall|iphonex|xtall|tablet|square\n"
            "  --window-scale PERCENT  window size relative to the device's pixels\n"
            "  --seed N                seed of the shared random engine\n"
@@ -60,6 +62,35 @@ constexpr long kMinWindowScale = 10, kMaxWindowScale = 400;
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// Seconds: a finite number from 0 to a day, written in plain decimal.
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= 0 && v <= 86400)) return false;
+    out = v;
+    return true;
+}
+
+// "0.5,1,2" or "none".
+bool parseSecondsList(const std::string& text, std::vector<double>& out) {
+    std::vector<double> values;
+    if (text != "none") {
+        size_t start = 0;
+        while (true) {
+            size_t comma = text.find(',', start);
+            double v = 0;
+            if (!parseSeconds(text.substr(start, comma - start), v)) return false;
+            values.push_back(v);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (values.size() > 20) return false;
+    }
+    out = std::move(values);
+    return true;
 }
 
 }  // namespace
@@ -119,6 +150,22 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
             if (!number(out.httpTotalTimeoutMs, 1, kMaxTimeoutMs)) return false;
         } else if (flag == "--http-max-body") {
             if (!number(out.httpMaxBodyBytes, 1, kMaxBodyBytes)) return false;
+        } else if (flag == "--launch-timeout") {
+            if (!value(text)) return false;
+            double seconds = 0;
+            if (!parseSeconds(text, seconds) || seconds <= 0) {
+                log(LogLevel::Error, "flag %s needs seconds above 0 (at most 86400), got '%s'", flag.c_str(),
+                    text.c_str());
+                return false;
+            }
+            out.launchTimeoutSeconds = seconds;
+        } else if (flag == "--data-retry-delays") {
+            if (!value(text)) return false;
+            if (!parseSecondsList(text, out.dataRetryDelays)) {
+                log(LogLevel::Error, "flag %s needs up to 20 comma-separated seconds or 'none', got '%s'",
+                    flag.c_str(), text.c_str());
+                return false;
+            }
         } else if (flag == "--window-scale") {
             if (!number(n, kMinWindowScale, kMaxWindowScale)) return false;
             out.windowScalePercent = static_cast<int>(n);

@@ -32,6 +32,11 @@ struct Settings {
     long httpConnectTimeoutMs = 5000;   // --http-connect-timeout MS
     long httpTotalTimeoutMs = 20000;    // --http-timeout MS
     long httpMaxBodyBytes = 8L << 20;   // --http-max-body BYTES
+    // The launch bound: every data file arrives or falls back to its bundled copy within
+    // this many seconds of wall time, whatever the server does.
+    double launchTimeoutSeconds = 15;             // --launch-timeout SECONDS
+    // Game-time delays before each retry of a failed data file (one entry per retry).
+    std::vector<double> dataRetryDelays = {0.5, 1, 2};  // --data-retry-delays S,S,... ("none")
     DeviceProfile device = {"phone", 1080, 1920, "Desktop"};  // --device NAME
     int windowScalePercent = 0;  // --window-scale P (0 = fit the desktop)
     unsigned seed = 0;           // --seed N

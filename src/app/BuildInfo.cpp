@@ -1,4 +1,4 @@
 #include "app/BuildInfo.h"
 
 const char* gameTitle() { return "Brawnly"; }
-const char* gameVersion() { return "0.1.0"; }
+const char* gameVersion() { return BRAWNLY_VERSION; }

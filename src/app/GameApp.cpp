@@ -1,8 +1,10 @@
 #include "app/GameApp.h"
 
 #include "app/AnalyticsManager.h"
+#include "app/BuildInfo.h"
 #include "app/DeviceInfo.h"
 #include "app/DisplayMetrics.h"
+#include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "data/NetworkManager.h"
 #include "engine/analytics/Analytics.h"
@@ -10,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/device/Device.h"
+#include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
 
 GameApp::~GameApp() { bw::AudioEngine::end(); }
@@ -23,7 +26,7 @@ bool GameApp::applicationDidFinishLaunching() {
     bw::Analytics::getInstance();
     ZoAdsManager::getInstance()->initAds();
 
-    if (!bw::Application::hasDrawingView()) bw::Application::createWindow("Brawnly");
+    if (!bw::Application::hasDrawingView()) bw::Application::createWindow(gameTitle());
     bw::Director* director = bw::Director::getInstance();
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
@@ -36,11 +39,10 @@ bool GameApp::applicationDidFinishLaunching() {
 
     bw::FileUtils::getInstance().addSearchPath("res");
 
+    // The launch view shows the nine files coming in; the first scene replaces it.
+    director->runWithScene(LaunchView::create());
     NetworkManager* network = NetworkManager::getInstance();
-    for (const char* name : {"common", "charani", "aniset", "chapter", "level", "member", "member_a", "member_b",
-                             "pattern"}) {
-        network->getJson(NetworkManager::dataUrl(name));
-    }
+    for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
 
     AnalyticsManager::getInstance()->initAnalytics();
     bw::Device::setKeepScreenOn(true);

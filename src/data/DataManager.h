@@ -55,6 +55,8 @@ public:
     static constexpr int kMuscleCount = 5;
     static constexpr int kMaxGrade = 7;
     static constexpr int kGymGroupCount = 8;
+    // Body types 1 to 3: one skin of the member skeleton each.
+    static constexpr int kBodyTypeCount = 3;
 
     // The process-wide instance, created on first use.
     static DataManager* getInstance();
@@ -65,9 +67,12 @@ public:
     DataManager& operator=(const DataManager&) = delete;
 
     // ---- Filling the tables (one call per downloaded file; each takes the parsed root
-    // array). A root that is not an array changes nothing and returns false. Rows with a
-    // missing key, an index outside its table or beyond the table's capacity are skipped
-    // with one log line naming the file, the row and the key.
+    // array; data/DataRows.h reads and checks each row). A root that is not an array
+    // changes nothing and returns false. In the files whose rows are addressed by position
+    // (charani, aniset, level, pattern, member, chapter) one unusable row (a missing key,
+    // an integer beyond the int range, an index outside its table, a row beyond the
+    // capacity) refuses the whole file: false, tables unchanged, a log line naming the file
+    // and the row. In common, member_a and member_b such a row is skipped with a log line.
     bool parseCommon(const cJSON* root);
     bool parseCharAni(const cJSON* root);
     bool parseAniSet(const cJSON* root);
@@ -81,8 +86,6 @@ public:
     bool parseDataFile(const std::string& name, const cJSON* root);
     // Rows (or common settings) the last parseDataFile stored; 0 for a file with nothing usable.
     int getStoredRowCount() const { return storedRows_; }
-    // The nine file names in the order launch requests them.
-    static const std::array<const char*, 9>& dataFileNames();
 
     // Multiplies the node's y by screenRatio, for nodes that follow the usable height.
     void setAdjustPosY(bw::Node* node) const;

@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -38,8 +39,15 @@ bool printsVerbatim(const cJSON* item) {
 
 }  // namespace
 
+bool fitsInt(const cJSON* item) {
+    if (!cJSON_IsNumber(item)) return true;
+    double whole = std::trunc(item->valuedouble);
+    return whole >= INT_MIN && whole <= INT_MAX;
+}
+
 int toInt(const cJSON* item) {
     if (isPlainInteger(item)) return item->valueint;
+    if (!fitsInt(item)) return 0;
     return std::atoi(printed(item).c_str());
 }
 
@@ -57,22 +65,41 @@ std::string toText(const cJSON* item) {
 
 }  // namespace jsonvalue
 
-RowReader::RowReader(const char* file, int row, const cJSON* object)
-    : file_(file), row_(row), object_(object) {}
+RowReader::RowReader(const char* file, int row, const cJSON* object, std::vector<RowProblem>* sink)
+    : file_(file), row_(row), object_(object), sink_(sink) {}
+
+void RowReader::fail(const char* key, const std::string& message) {
+    if (sink_) {
+        sink_->push_back({key ? key : "", message});
+    } else if (ok_) {
+        if (key && *key) {
+            bw::log(bw::LogLevel::Error, "%s.json row %d \"%s\": %s", file_, row_, key, message.c_str());
+        } else {
+            bw::log(bw::LogLevel::Error, "%s.json row %d: %s", file_, row_, message.c_str());
+        }
+    }
+    ok_ = false;
+}
 
 const cJSON* RowReader::item(const char* key) {
-    const cJSON* found = cJSON_IsObject(object_) ? cJSON_GetObjectItem(object_, key) : nullptr;
-    if (!found && ok_) {
-        bw::log(bw::LogLevel::Error, "%s.json row %d: missing key \"%s\"; row skipped", file_, row_,
-                key);
+    if (!cJSON_IsObject(object_)) {
+        if (ok_) fail("", "the row is not a JSON object");
+        ok_ = false;
+        return nullptr;
     }
-    if (!found) ok_ = false;
+    const cJSON* found = cJSON_GetObjectItem(object_, key);
+    if (!found) fail(key, "missing");
     return found;
 }
 
 int RowReader::getInt(const char* key) {
     const cJSON* found = item(key);
-    return found ? jsonvalue::toInt(found) : 0;
+    if (!found) return 0;
+    if (!jsonvalue::fitsInt(found)) {
+        fail(key, jsonvalue::printed(found) + " is outside the int range");
+        return 0;
+    }
+    return jsonvalue::toInt(found);
 }
 
 float RowReader::getFloat(const char* key) {
@@ -87,9 +114,5 @@ std::string RowReader::getText(const char* key) {
 
 void RowReader::checkRange(const char* key, int value, int low, int high) {
     if (value >= low && value <= high) return;
-    if (ok_) {
-        bw::log(bw::LogLevel::Error, "%s.json row %d: \"%s\" = %d is outside %d to %d; row skipped",
-                file_, row_, key, value, low, high);
-    }
-    ok_ = false;
+    fail(key, std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
 }

@@ -3,6 +3,7 @@
 // text and that text converted, so numbers read in full, integer members drop a fraction,
 // strings keep their escapes, and a value of the wrong kind reads as 0.
 #include <string>
+#include <vector>
 
 struct cJSON;
 
@@ -10,8 +11,13 @@ namespace jsonvalue {
 
 // The value printed back as unformatted JSON text; empty for nullptr.
 std::string printed(const cJSON* item);
-// atoi of the printed value (2.5 reads 2, "5" reads 0).
+// atoi of the printed value (2.5 reads 2, "5" reads 0); a number beyond the int range
+// reads as 0 (see fitsInt).
 int toInt(const cJSON* item);
+// False for a JSON number whose whole part lies outside the int range: converting it would
+// wrap into a valid-looking value (4294967297 into 1), so its row is unusable. Anything
+// else (other kinds read as 0) fits.
+bool fitsInt(const cJSON* item);
 // atof of the printed value, narrowed to float.
 float toFloat(const cJSON* item);
 // The printed value without its first and last characters (a string's quotes); escape
@@ -20,19 +26,34 @@ std::string toText(const cJSON* item);
 
 }  // namespace jsonvalue
 
+// One thing wrong with a row: the key (empty for the whole row) and what is wrong.
+struct RowProblem {
+    std::string key;
+    std::string message;
+};
+
 // Reads the keys of one row of a data file, remembering the first problem. Lookups are
-// case-insensitive. A missing key or a value outside its table marks the row bad and logs
-// one line naming the file, the row and the key.
+// case-insensitive. A missing key, an integer beyond the int range or a value outside its
+// table marks the row bad. Without a sink, the first problem is logged as one line naming
+// the file, the row and the key; with one, every problem goes to the sink instead.
 class RowReader {
 public:
-    RowReader(const char* file, int row, const cJSON* object);
+    RowReader(const char* file, int row, const cJSON* object, std::vector<RowProblem>* sink = nullptr);
 
-    // The converted value of `key`; 0 (or empty) and the row marked bad when it is missing.
+    const char* file() const { return file_; }
+    int row() const { return row_; }
+    const cJSON* object() const { return object_; }
+
+    // The converted value of `key`; 0 (or empty) and the row marked bad when it is missing
+    // or, for integers, beyond the int range.
     int getInt(const char* key);
     float getFloat(const char* key);
     std::string getText(const char* key);
     // Marks the row bad unless low <= value <= high.
     void checkRange(const char* key, int value, int low, int high);
+
+    // Marks the row bad with a problem of the caller's own.
+    void fail(const char* key, const std::string& message);
 
     // True while no key was missing and no value out of range.
     bool ok() const { return ok_; }
@@ -43,5 +64,6 @@ private:
     const char* file_;
     int row_;
     const cJSON* object_;
+    std::vector<RowProblem>* sink_;
     bool ok_ = true;
 };

@@ -2,7 +2,6 @@
 
 #include <cjson/cJSON.h>
 
-#include <cstring>
 #include <new>
 
 #include "data/DataManager.h"
@@ -14,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
 #include "scene/FirstScene.h"
+#include "scene/LaunchView.h"
 
 namespace {
 
@@ -22,8 +22,11 @@ NetworkManager*& instanceSlot() {
     return instance;
 }
 
-// Seconds before retry n (1-based).
-float retryDelay(int attempt) { return 0.5f * static_cast<float>(1 << (attempt - 1)); }
+const char* const kBoundKey = "NETWORK_LAUNCH_BOUND";
+
+std::string retryKey(int index) { return "NETWORK_RETRY_" + std::to_string(index); }
+
+const char* fileName(int index) { return dataFiles()[static_cast<size_t>(index)].name; }
 
 }  // namespace
 
@@ -46,6 +49,8 @@ NetworkManager* NetworkManager::init() {
     return this;
 }
 
+int NetworkManager::maxRetries() { return static_cast<int>(bw::settings().dataRetryDelays.size()); }
+
 std::string NetworkManager::baseUrl() {
     const std::string& configured = bw::settings().dataUrl;
     if (!configured.empty()) {
@@ -59,6 +64,7 @@ std::string NetworkManager::baseUrl() {
 std::string NetworkManager::dataUrl(const std::string& name) { return baseUrl() + "/brawnly/" + name + ".json"; }
 
 void NetworkManager::getJson(const std::string& url) {
+    startLaunchBound();
     bw::HttpRequest request;
     request.url = url;
     request.tag = url;
@@ -69,9 +75,8 @@ void NetworkManager::getJson(const std::string& url) {
 }
 
 int NetworkManager::fileIndexForTag(const std::string& tag) const {
-    const auto& names = DataManager::dataFileNames();
-    for (int i = 0; i < kFileCount; ++i) {
-        if (tag == dataUrl(names[static_cast<size_t>(i)])) return i;
+    for (int i = 0; i < kDataFileCount; ++i) {
+        if (tag == dataUrl(fileName(i))) return i;
     }
     return -1;
 }
@@ -83,32 +88,32 @@ int NetworkManager::parsedCount() const {
 }
 
 bool NetworkManager::parseBody(int index, const std::string& body, const char* origin) {
-    const char* name = DataManager::dataFileNames()[static_cast<size_t>(index)];
+    const DataFile& file = dataFiles()[static_cast<size_t>(index)];
     // JSON text never holds a NUL byte; the parser would accept one inside a string and
     // silently cut that text short.
     if (body.find('\0') != std::string::npos) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s is not valid JSON (it holds a NUL byte)", name, origin);
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s is not valid JSON (it holds a NUL byte)", file.name,
+                origin);
         return false;
     }
     cJSON* root = cJSON_ParseWithLength(body.data(), body.size());
     if (!root || !cJSON_IsArray(root)) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s is %s", name, origin,
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s is %s", file.name, origin,
                 root ? "not a JSON array" : "not valid JSON");
         cJSON_Delete(root);
         return false;
     }
     DataManager* data = DataManager::getInstance();
-    bool ok = data->parseDataFile(name, root);
+    bool ok = data->parseDataFile(file.name, root);
     cJSON_Delete(root);
     if (!ok) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s could not be read into the tables", name, origin);
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s could not be read into the tables", file.name, origin);
         return false;
     }
     // Every file but the candidate lists must fill something, or the game would start on
     // empty tables.
-    bool mayBeEmpty = std::strcmp(name, "member_a") == 0 || std::strcmp(name, "member_b") == 0;
-    if (data->getStoredRowCount() == 0 && !mayBeEmpty) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s holds no usable rows", name, origin);
+    if (data->getStoredRowCount() == 0 && !file.mayBeEmpty) {
+        bw::log(bw::LogLevel::Error, "data file %s.json from %s holds no usable rows", file.name, origin);
         return false;
     }
     return true;
@@ -121,7 +126,7 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
     if (!response->succeeded) {
         bw::log(bw::LogLevel::Error, "response failed");
         bw::log(bw::LogLevel::Error, "error buffer: %s", response->error.c_str());
-        if (index >= 0) handleFailure(index);
+        if (index >= 0) handleFailure(index, Failure::NotDownloaded);
         return;
     }
     if (index < 0) {
@@ -129,52 +134,98 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
                 bw::redactUrl(response->tag).c_str());
         return;
     }
-    if (parsed_[static_cast<size_t>(index)]) return;
+    // A late answer (after a fallback) changes nothing.
+    if (parsed_[static_cast<size_t>(index)] || failed_) return;
     // One linear copy of the body; a NUL byte in it is kept, so the parse rejects it.
     std::string body(response->body.begin(), response->body.end());
     if (!parseBody(index, body, "the server")) {
-        handleFailure(index);
+        handleFailure(index, Failure::Unusable);
         return;
     }
     parsed_[static_cast<size_t>(index)] = true;
+    progress_[static_cast<size_t>(index)].state = FileState::Loaded;
     startSceneWhenReady();
 }
 
-void NetworkManager::handleFailure(int index) {
+void NetworkManager::handleFailure(int index, Failure why) {
     auto i = static_cast<size_t>(index);
     if (parsed_[i] || failed_) return;
-    if (attempts_[i] < kMaxRetries) {
-        int attempt = ++attempts_[i];
-        std::string url = dataUrl(DataManager::dataFileNames()[i]);
+    FileProgress& progress = progress_[i];
+    if (progress.retries < maxRetries()) {
+        int attempt = ++progress.retries;
+        progress.state = FileState::Retrying;
+        lastRetried_ = index;
+        std::string url = dataUrl(fileName(index));
         bw::log(bw::LogLevel::Info, "retrying %s (attempt %d of %d)", bw::redactUrl(url).c_str(), attempt,
-                kMaxRetries);
+                maxRetries());
         // The retry waits on the engine clock, keyed per file so retries never double.
+        float delay = static_cast<float>(bw::settings().dataRetryDelays[static_cast<size_t>(attempt - 1)]);
         bw::Director::getInstance()->getScheduler().scheduleOnce(
-            [url](float) { NetworkManager::getInstance()->getJson(url); }, retryDelay(attempt),
-            "NETWORK_RETRY_" + std::to_string(index), /*pausable=*/false);
+            [url](float) { NetworkManager::getInstance()->getJson(url); }, delay, retryKey(index),
+            /*pausable=*/false);
         return;
     }
-    loadBundledCopy(index);
+    loadBundledCopy(index, why);
 }
 
-void NetworkManager::loadBundledCopy(int index) {
+void NetworkManager::loadBundledCopy(int index, Failure why) {
     auto i = static_cast<size_t>(index);
-    const char* name = DataManager::dataFileNames()[i];
+    const char* name = fileName(index);
+    bw::Director::getInstance()->getScheduler().unschedule(retryKey(index));
     std::string path = bw::FileUtils::getInstance().getResourceRoot() + "/data/brawnly/" + name + ".json";
-    bw::log(bw::LogLevel::Warn, "%s.json could not be downloaded; reading the bundled copy %s", name, path.c_str());
+    switch (why) {
+        case Failure::NotDownloaded:
+            bw::log(bw::LogLevel::Warn, "%s.json could not be downloaded; reading the bundled copy %s", name,
+                    path.c_str());
+            break;
+        case Failure::Unusable:
+            bw::log(bw::LogLevel::Warn, "%s.json was downloaded but is unusable; reading the bundled copy %s", name,
+                    path.c_str());
+            break;
+        case Failure::TimedOut:
+            bw::log(bw::LogLevel::Warn, "%s.json did not arrive within the %g s launch bound; reading the bundled copy %s",
+                    name, bw::settings().launchTimeoutSeconds, path.c_str());
+            break;
+    }
     auto text = bw::readFile(path);
     if (!text || !parseBody(index, *text, "the bundled copy")) {
         bw::log(bw::LogLevel::Error, "the bundled copy of %s.json is unusable too; the game cannot start", name);
         failed_ = true;
-        bw::Director::getInstance()->runWithScene(createDataErrorScene(name));
+        bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
+        bw::Director::getInstance()->runWithScene(LaunchView::createDataError(name));
         return;
     }
     parsed_[i] = true;
+    progress_[i].state = FileState::Bundled;
     startSceneWhenReady();
 }
 
+void NetworkManager::startLaunchBound() {
+    if (boundStarted_) return;
+    boundStarted_ = true;
+    launchStart_ = std::chrono::steady_clock::now();
+    // Checked every frame, paused or not: the bound is wall time, so a stalled server (or
+    // a frame loop waiting on it) cannot hold the launch beyond it.
+    bw::Director::getInstance()->getScheduler().schedule(
+        [](float) { NetworkManager::getInstance()->checkLaunchBound(); }, 0, kBoundKey, /*pausable=*/false);
+}
+
+void NetworkManager::checkLaunchBound() {
+    if (sceneStarted_ || failed_) {
+        bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
+        return;
+    }
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - launchStart_;
+    if (waited.count() < bw::settings().launchTimeoutSeconds) return;
+    bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
+    for (int i = 0; i < kDataFileCount && !failed_ && !sceneStarted_; ++i) {
+        if (!parsed_[static_cast<size_t>(i)]) loadBundledCopy(i, Failure::TimedOut);
+    }
+}
+
 void NetworkManager::startSceneWhenReady() {
-    if (sceneStarted_ || failed_ || parsedCount() < kFileCount) return;
+    if (sceneStarted_ || failed_ || parsedCount() < kDataFileCount) return;
     sceneStarted_ = true;
-    bw::Director::getInstance()->runWithScene(createFirstScene());
+    bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
+    startFirstScene();
 }

@@ -1,12 +1,17 @@
 #pragma once
 // Downloads the nine game-data files, parses each into DataManager as it arrives, and
-// starts the game scene once all nine are in.
+// starts the game's first scene once all nine are in.
 //
-// A failed, unparsable or non-array response is retried a few times with a short
-// back-off; when it still fails, the bundled copy of that file is read instead. The scene
-// starts once, when every file has been parsed — never on empty tables.
+// A failed or unusable response is retried after the delays of --data-retry-delays (game
+// time); when it still fails, the bundled copy of that file is read instead. The whole
+// launch is bounded: a file that has not arrived within --launch-timeout seconds of wall
+// time is read from the bundle at once, whatever the server is doing. The scene starts
+// once, when every file has been parsed — never on empty tables.
 #include <array>
+#include <chrono>
 #include <string>
+
+#include "data/DataFiles.h"
 
 namespace bw {
 class HttpClient;
@@ -15,8 +20,12 @@ struct HttpResponse;
 
 class NetworkManager {
 public:
-    static constexpr int kFileCount = 9;
-    static constexpr int kMaxRetries = 3;
+    // Where one file stands, as the launch view shows it.
+    enum class FileState { Waiting, Retrying, Loaded, Bundled };
+    struct FileProgress {
+        FileState state = FileState::Waiting;
+        int retries = 0;  // retries sent so far
+    };
 
     static NetworkManager* getInstance();
     // Drops the instance (the world reset between tests).
@@ -24,7 +33,8 @@ public:
 
     // Clears the response count; returns the object.
     NetworkManager* init();
-    // Issues one GET for `url`, tagged with the URL itself; returns at once.
+    // Issues one GET for `url`, tagged with the URL itself; returns at once. The first
+    // request starts the launch bound.
     void getJson(const std::string& url);
     // The HTTP client's completion call-in; `response` may be null.
     void onHttpRequestCompleted(bw::HttpClient* client, const bw::HttpResponse* response);
@@ -33,27 +43,41 @@ public:
     static std::string dataUrl(const std::string& name);
     // The base URL: the --data-url setting, else the bundled data/ folder as file://.
     static std::string baseUrl();
+    // Retries a failed file gets before its bundled copy is read.
+    static int maxRetries();
 
     // Completion call-ins received since creation or init().
     int responseCount = 0;
 
     // Files parsed so far (from the server or the bundled copy).
     int parsedCount() const;
+    // File i of dataFiles().
+    const FileProgress& progress(int i) const { return progress_[static_cast<size_t>(i)]; }
+    // The file whose retry was sent last, or -1.
+    int lastRetried() const { return lastRetried_; }
     bool isSceneStarted() const { return sceneStarted_; }
     bool hasFailed() const { return failed_; }
 
 private:
+    // Why a file falls back to its bundled copy.
+    enum class Failure { NotDownloaded, Unusable, TimedOut };
+
     NetworkManager() = default;
-    // Index of the file among the nine (launch order) whose URL equals `tag`, or -1.
+    // Index of the file in dataFiles() whose URL equals `tag`, or -1.
     int fileIndexForTag(const std::string& tag) const;
     // Parses body text as file `index`; false (one log line) when it is unusable.
     bool parseBody(int index, const std::string& body, const char* origin);
-    void handleFailure(int index);
-    void loadBundledCopy(int index);
+    void handleFailure(int index, Failure why);
+    void loadBundledCopy(int index, Failure why);
+    void startLaunchBound();
+    void checkLaunchBound();
     void startSceneWhenReady();
 
-    std::array<bool, kFileCount> parsed_{};
-    std::array<int, kFileCount> attempts_{};
+    std::array<bool, kDataFileCount> parsed_{};
+    std::array<FileProgress, kDataFileCount> progress_{};
+    int lastRetried_ = -1;
+    bool boundStarted_ = false;
+    std::chrono::steady_clock::time_point launchStart_{};
     bool sceneStarted_ = false;
     bool failed_ = false;
 };

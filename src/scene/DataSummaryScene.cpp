@@ -11,7 +11,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
-#include "scene/FirstScene.h"
 #include "services/ZoAdsManager.h"
 #include "services/ZoSoundManager.h"
 #include "services/ZoTextManager.h"
@@ -120,7 +119,7 @@ bool DataSummaryScene::init() {
         perChapter += std::to_string(data.chapterLevelCount[static_cast<size_t>(c)]);
         perChapter += (c % 8 == 7) ? "\n" : "  ";
     }
-    auto* levelsLine = addChild(makeLabel("Levels per chapter\n" + perChapter, 48, {180, 180, 210, 255}, "Text_Chapters"));
+    auto* levelsLine = addChild(makeLabel("Levels per chapter\n" + perChapter, 48, {180, 180, 210, 255}, "Text_LevelsPerChapter"));
     levelsLine->setPosition(size.width / 2, 420);
 
     initServiceButtons();
@@ -193,18 +192,4 @@ void DataSummaryScene::showToast(bool show) {
         label->setString(ZoTextManager::getInstance()->getStringForKey("str_message_noads"));
     }
     toast->runAction(bw::seq(bw::delay(kToastSeconds), bw::hide()));
-}
-
-std::unique_ptr<bw::Scene> createFirstScene() { return DataSummaryScene::create(); }
-
-std::unique_ptr<bw::Scene> createDataErrorScene(const std::string& fileName) {
-    auto scene = bw::Scene::create();
-    scene->setName("DataError");
-    bw::Size size = scene->getContentSize();
-    scene->addChild(background(size, {60, 20, 30}), -1);
-    auto* text = scene->addChild(makeLabel("The game data could not be loaded\n(" + fileName +
-                                               ".json is damaged).\nPlease reinstall Brawnly.",
-                                           60, {255, 255, 255, 255}, "Text_Error"));
-    text->setPosition(size.width / 2, size.height / 2);
-    return scene;
 }

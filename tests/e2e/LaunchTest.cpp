@@ -23,9 +23,11 @@ TEST(Launch, RequestsTheNineFilesInOrderAndOpensTheFirstScene) {
     ASSERT_EQ(responses.size(), 9u);
     for (const std::string& r : responses) EXPECT_EQ(e2e::field(r, "success"), "true") << r;
 
+    // The launch view first, then the first scene once the nine are in.
     std::vector<std::string> scenes = run.kind("scene");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(e2e::field(scenes[0], "name"), "DataSummary");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(e2e::field(scenes[0], "name"), "Launch");
+    EXPECT_EQ(e2e::field(scenes[1], "name"), "DataSummary");
     EXPECT_EQ(run.kind("keep_screen_on").size(), 1u);
 }
 
@@ -34,8 +36,8 @@ TEST(Launch, ADataUrlWithNothingBehindItStillStartsFromTheBundledCopies) {
                                     {"--data-url", "file:///nonexistent/brawnly-data"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.kind("http-request").size(), 36u);
-    EXPECT_NE(run.output.find("reading the bundled copy"), std::string::npos);
-    EXPECT_EQ(run.kind("scene").size(), 1u);
+    EXPECT_NE(run.output.find("level.json could not be downloaded; reading the bundled copy"), std::string::npos);
+    EXPECT_EQ(run.kind("scene").size(), 2u);
 }
 
 }  // namespace

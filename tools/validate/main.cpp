@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/DataValidator.h"
+#include "validate/DataSourcesLoader.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "data/DataFiles.h"
 #include "DataTestSupport.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -14,7 +15,8 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         bw::LogCapture log;
-        for (const char* name : DataManager::dataFileNames()) {
+        for (const DataFile& file : dataFiles()) {
+            const char* name = file.name;
             auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + name + ".json");
             ASSERT_TRUE(text) << name;
             ASSERT_TRUE(datatest::parseText(name, *text)) << name;

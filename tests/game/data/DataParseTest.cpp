@@ -1,7 +1,8 @@
-// Filling the tables from the nine files, including the rows a broken file gets skipped.
+// Filling the tables from the nine files, and what a broken row does to its file.
 #include <gtest/gtest.h>
 
 #include "DataTestSupport.h"
+#include "data/DataFiles.h"
 #include "engine/app/World.h"
 #include "engine/base/Log.h"
 
@@ -53,15 +54,16 @@ TEST_F(DataParse, TriviaKeepsEscapesAsWritten) {
     EXPECT_EQ(data().levelTrivia[0], "line\\nbreak");
 }
 
-// Each broken row is skipped with one line naming the file, the row and the key; the good
-// rows around it load.
+// Each broken row is named in one line (file, row, key). Where rows are addressed by
+// position the whole file is refused and the tables keep what they held, so no later row
+// shifts into a hole; in common and the candidate lists the row alone is skipped.
 struct BadRow {
     const char* file;
     std::string rows;  // JSON array: a good row 0, then the broken row 1
     const char* logged;
 };
 
-TEST_F(DataParse, BrokenRowsAreSkippedAndNamed) {
+TEST_F(DataParse, BrokenRowsAreNamedAndRefuseAPositionalFileAsAWhole) {
     std::string missingCoin = levelRow(1);
     missingCoin.replace(missingCoin.find("\"coin\":10,"), 10, "");
     const std::string goodPattern =
@@ -73,38 +75,48 @@ TEST_F(DataParse, BrokenRowsAreSkippedAndNamed) {
         return row;
     };
     const BadRow cases[] = {
-        {"level", "[" + levelRow(1) + "," + missingCoin + "]", "level.json row 1: missing key \"coin\""},
-        {"level", "[" + levelRow(1) + "," + levelRow(17) + "]", "level.json row 1: \"chapter\" = 17"},
-        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 1, 585) + "]", "\"pattern1\" = 585"},
-        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 4) + "]", "\"patternquan\" = 4"},
-        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 1, 0, 34) + "]", "\"setnum\" = 34"},
+        {"level", "[" + levelRow(1) + "," + missingCoin + "]", "level.json row 1 \"coin\": missing"},
+        {"level", "[" + levelRow(1) + "," + levelRow(17) + "]", "level.json row 1 \"chapter\": 17 is outside 1 to 16"},
+        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 1, 585) + "]", "\"pattern1\": 585"},
+        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 4) + "]", "\"patternquan\": 4"},
+        {"level", "[" + levelRow(1) + "," + levelRow(1, 0, 1, 0, 34) + "]", "\"setnum\": 34"},
         {"pattern", "[" + goodPattern + "," + pattern("\"notenum\":2", "\"notenum\":7") + "]",
-         "pattern.json row 1: \"notenum\" = 7"},
+         "pattern.json row 1 \"notenum\": 7"},
         {"pattern", "[" + goodPattern + "," + pattern("\"answer2\":2", "\"answer2\":5") + "]",
-         "\"answer2\" = 5"},
+         "\"answer2\": 5"},
         {"pattern", "[" + goodPattern + "," + pattern("\"hide6\":0", "\"hid6\":0") + "]",
-         "missing key \"hide6\""},
+         "\"hide6\": missing"},
         {"aniset", R"([{"go_btn1":1,"back_btn1":2,"go_btn2":3,"back_btn2":4,"go_btn3":5,"back_btn3":6,"go_btn4":7,"back_btn4":8},
                       {"go_btn1":1,"back_btn1":2,"go_btn2":3,"back_btn2":4,"go_btn3":5,"back_btn3":6,"go_btn4":7,"back_btn4":88}])",
-         "aniset.json row 1: \"back_btn4\" = 88"},
-        {"member_a", R"([{"idx":1,"member":1},{"idx":9,"member":1}])", "member_a.json row 1: \"idx\" = 9"},
-        {"member_b", R"([{"idx":1,"member":1},{"idx":1,"member":17}])", "\"member\" = 17"},
+         "aniset.json row 1 \"back_btn4\": 88"},
+        {"charani", R"([{"filename":"idle"}, 5])", "charani.json row 1: the row is not a JSON object"},
+        {"member_a", R"([{"idx":1,"member":1},{"idx":9,"member":1}])", "member_a.json row 1 \"idx\": 9"},
+        {"member_b", R"([{"idx":1,"member":1},{"idx":1,"member":17}])", "\"member\": 17"},
         {"common", R"([{"idx":"basic_hint","value":3},{"idx":"coin_share"}])",
-         "common.json row 1: missing key \"value\""},
+         "common.json row 1 \"value\": missing"},
     };
     for (const BadRow& c : cases) {
+        SCOPED_TRACE(c.logged);
         bw::resetWorld();
+        const bool positional = findDataFile(c.file)->positional;
         bw::LogCapture log;
-        ASSERT_TRUE(parseText(c.file, c.rows)) << c.file;
-        EXPECT_TRUE(log.contains(c.logged)) << c.file << ": " << c.logged;
-        EXPECT_EQ(log.count("row skipped"), 1) << c.logged;
+        EXPECT_EQ(parseText(c.file, c.rows), !positional);
+        EXPECT_TRUE(log.contains(c.logged));
+        if (positional) {
+            EXPECT_TRUE(log.contains(std::string(c.file) + ".json row 1 is unusable"));
+            EXPECT_EQ(data().getStoredRowCount(), 0);
+        } else {
+            EXPECT_EQ(data().getStoredRowCount(), 1) << "the good row still counts";
+        }
     }
 }
 
-TEST_F(DataParse, SkippedLevelRowsAreNotCounted) {
+TEST_F(DataParse, ARefusedLevelFileLeavesTheTablesItFound) {
+    ASSERT_TRUE(parseText("level", levelFile({4})));
     bw::LogCapture log;
-    ASSERT_TRUE(parseText("level", "[" + levelRow(1) + "," + levelRow(0) + "," + levelRow(1) + "]"));
-    EXPECT_EQ(data().chapterLevelCount[0], 2);
+    EXPECT_FALSE(parseText("level", "[" + levelRow(1) + "," + levelRow(0) + "," + levelRow(1) + "]"));
+    EXPECT_EQ(data().chapterLevelCount[0], 4);
+    EXPECT_TRUE(log.contains("level.json row 1 is unusable"));
 }
 
 TEST_F(DataParse, UnusedPatternSlotsAreNotChecked) {
@@ -115,16 +127,15 @@ TEST_F(DataParse, UnusedPatternSlotsAreNotChecked) {
     EXPECT_EQ(data().levels[0].pattern3, -1);
 }
 
-TEST_F(DataParse, RowsBeyondATablesCapacityAreDropped) {
+TEST_F(DataParse, RowsBeyondATablesCapacityRefuseTheFile) {
     std::string json = "[";
     for (int i = 0; i < DataManager::kCharAniCapacity + 2; ++i) {
         json += (i ? "," : "") + std::string("{\"filename\":\"anim_") + std::to_string(i) + "\"}";
     }
     bw::LogCapture log;
-    ASSERT_TRUE(parseText("charani", json + "]"));
-    EXPECT_EQ(data().charAniFiles[87], "anim_87");
-    EXPECT_EQ(log.count("beyond the table's 88 rows"), 2);
-    EXPECT_TRUE(log.contains("charani.json row 89"));
+    EXPECT_FALSE(parseText("charani", json + "]"));
+    EXPECT_EQ(data().charAniFiles[0], "");
+    EXPECT_TRUE(log.contains("charani.json row 88: beyond the table's 88 rows"));
 }
 
 TEST_F(DataParse, CandidateListsAreRebuiltOnEveryParse) {
@@ -141,13 +152,13 @@ TEST_F(DataParse, CandidateListsAreRebuiltOnEveryParse) {
 
 TEST_F(DataParse, ChapterRowsFillTextsRatesAndTiers) {
     bw::LogCapture log;
-    ASSERT_TRUE(parseText("chapter", R"([{"goal":"str_goal","sns":"str_sns","photo":80,
+    EXPECT_FALSE(parseText("chapter", R"([{"goal":"str_goal","sns":"str_sns","photo":80,
         "gymgroup_id":3,"rate_a":0.7,"rate_b":0.3,
         "basictier_muscle1":0,"basictier_muscle2":1,"basictier_muscle3":2,"basictier_muscle4":3,"basictier_muscle5":4,
         "goaltier_muscle1":7,"goaltier_muscle2":6,"goaltier_muscle3":5,"goaltier_muscle4":4,"goaltier_muscle5":8}])"));
-    // The goal tier 8 is beyond the drawn grades: the row is skipped.
+    // The goal tier 8 is beyond the drawn grades: the file is refused.
     EXPECT_EQ(data().chapterTexts[0][0], "");
-    EXPECT_TRUE(log.contains("chapter.json row 0: \"goaltier_muscle5\" = 8"));
+    EXPECT_TRUE(log.contains("chapter.json row 0 \"goaltier_muscle5\": 8 is outside 0 to 7"));
 
     bw::resetWorld();
     ASSERT_TRUE(parseText("chapter", R"([{"goal":"str_goal","sns":"str_sns","photo":80,

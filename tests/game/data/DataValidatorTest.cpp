@@ -1,8 +1,9 @@
 // The data validator on the bundled files and on small broken fixtures.
-#include "data/DataValidator.h"
+#include "validate/DataSourcesLoader.h"
 
 #include <gtest/gtest.h>
 
+#include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/base/FileUtils.h"
 #include "support/LoopbackServer.h"
@@ -15,7 +16,8 @@ const std::string kFixtures = kRoot + "/tests/game/data/fixtures/";
 
 DataSources bundled() {
     DataSources sources;
-    for (const char* name : DataManager::dataFileNames()) {
+    for (const DataFile& file : dataFiles()) {
+            const char* name = file.name;
         auto text = bw::readFile(kRoot + "/data/brawnly/" + name + ".json");
         EXPECT_TRUE(text) << name;
         if (text) sources.files[name] = *text;

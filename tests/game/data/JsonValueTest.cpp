@@ -21,7 +21,8 @@ const Case kCases[] = {
     {"2.9", 2, 2.9f, "."},
     {"-3.7", -3, -3.7f, "3."},
     {"1e3", 1000, 1000.0f, "00"},
-    {"1e20", 1, 1e20f, "e+2"},  // printed as 1e+20, so atoi stops at the "e"
+    {"1e20", 0, 1e20f, "e+2"},  // beyond the int range: never wrapped (its row is unusable)
+    {"3000000000", 0, 3e9f, "00000000"},
     {"0.1", 0, 0.1f, "."},
     {"\"5\"", 0, 0.0f, "5"},
     {"true", 0, 0.0f, "ru"},

@@ -2,6 +2,7 @@
 // files, retries, the bundled fallback, and the first scene starting exactly once.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -19,7 +20,9 @@
 
 #include "DataTestSupport.h"
 #include "support/LoopbackServer.h"
+#include "data/DataFiles.h"
 #include "data/NetworkManager.h"
+#include "engine/app/World.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -129,10 +132,7 @@ protected:
     void launchDownload(const std::string& base) {
         bw::settings().dataUrl = base;
         NetworkManager* network = NetworkManager::getInstance()->init();
-        for (const char* name : {"common", "charani", "aniset", "chapter", "level", "member", "member_a",
-                                 "member_b", "pattern"}) {
-            network->getJson(NetworkManager::dataUrl(name));
-        }
+        for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
     }
     // Frames until the first scene is up (retries back off for a few seconds), at most 10 s.
     void runUntilStarted() {
@@ -175,11 +175,11 @@ TEST_F(NetworkManagerTest, ServedRefusedAndGarbageFilesStillReachTheFirstSceneWi
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
     EXPECT_EQ(data().playableLevel, totalLevels());
     // Three retries for each file that never works, one for the one that worked late.
-    EXPECT_EQ(server.hits("pattern"), 1 + NetworkManager::kMaxRetries);
-    EXPECT_EQ(server.hits("charani"), 1 + NetworkManager::kMaxRetries);
+    EXPECT_EQ(server.hits("pattern"), 1 + NetworkManager::maxRetries());
+    EXPECT_EQ(server.hits("charani"), 1 + NetworkManager::maxRetries());
     EXPECT_EQ(server.hits("level"), 2);
     EXPECT_EQ(server.hits("common"), 1);
-    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9 + 3 * NetworkManager::kMaxRetries + 1);
+    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9 + 3 * NetworkManager::maxRetries() + 1);
     // The failure lines, and the fallback named.
     EXPECT_TRUE(log.contains("response failed"));
     EXPECT_TRUE(log.contains("pattern.json could not be downloaded; reading the bundled copy"));
@@ -196,7 +196,7 @@ TEST_F(NetworkManagerTest, ADeadServerFallsBackToTheBundledDataForAllNine) {
     EXPECT_EQ(runningScene(), "DataSummary");
     EXPECT_EQ(sceneStarts(), 1);
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
-    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9 * (1 + NetworkManager::kMaxRetries));
+    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9 * (1 + NetworkManager::maxRetries()));
 }
 
 TEST_F(NetworkManagerTest, CompletionsInAnyOrderStartTheSceneOnceOnTheLastFile) {
@@ -237,8 +237,8 @@ TEST_F(NetworkManagerTest, FilesWithNoUsableRowsAreRetriedThenReadFromTheBundle)
     runUntilStarted();
 
     EXPECT_EQ(runningScene(), "DataSummary");
-    EXPECT_EQ(server.hits("level"), 1 + NetworkManager::kMaxRetries);
-    EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::kMaxRetries);
+    EXPECT_EQ(server.hits("level"), 1 + NetworkManager::maxRetries());
+    EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::maxRetries());
     EXPECT_EQ(server.hits("member_a"), 1);
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
     EXPECT_GT(data().chapterGymGroup[0], 0);
@@ -300,7 +300,7 @@ TEST_F(NetworkManagerTest, ABodyWithANulByteIsRejectedAndTheBundledCopyUsed) {
     runUntilStarted();
 
     EXPECT_EQ(runningScene(), "DataSummary");
-    EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::kMaxRetries);
+    EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::maxRetries());
     EXPECT_GT(data().chapterGymGroup[0], 0);
 }
 
@@ -319,6 +319,88 @@ TEST_F(NetworkManagerTest, AnUnusableBundledCopyShowsTheDataErrorInsteadOfStarti
     EXPECT_TRUE(NetworkManager::getInstance()->hasFailed());
     EXPECT_EQ(runningScene(), "DataError");
     files.setResourceRoot(realRoot);
+}
+
+// One unusable row in a file read by position would shift every later row (the next level
+// would read as the last of its chapter): the whole file is retried, then taken from the
+// bundle, and the log names the file and the row.
+TEST_F(NetworkManagerTest, APositionalFileWithOneUnusableRowFallsBackAsAWhole) {
+    DataServer server;
+    cJSON* levels = cJSON_Parse(bundled("level").c_str());
+    cJSON_ReplaceItemInObject(cJSON_GetArrayItem(levels, 5), "chapter", cJSON_CreateNumber(4294967297.0));
+    char* broken = cJSON_PrintUnformatted(levels);
+    server.body("level", broken);
+    cJSON_free(broken);
+    cJSON_Delete(levels);
+    bw::LogCapture log;
+    launchDownload(server.baseUrl());
+
+    runUntilStarted();
+
+    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(server.hits("level"), 1 + NetworkManager::maxRetries());
+    EXPECT_TRUE(log.contains("level.json row 5 \"chapter\": 4294967297 is outside the int range"));
+    EXPECT_TRUE(log.contains("level.json row 5 is unusable"));
+    EXPECT_TRUE(log.contains("level.json was downloaded but is unusable; reading the bundled copy"));
+    EXPECT_FALSE(log.contains("level.json could not be downloaded"));
+    // The bundled levels, every chapter counted in full.
+    datatest::parseText("level", bundled("level"));
+    std::array<int, DataManager::kChapterCount> expected = data().chapterLevelCount;
+    EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
+    EXPECT_EQ(data().chapterLevelCount, expected);
+    EXPECT_EQ(NetworkManager::getInstance()->progress(4).state, NetworkManager::FileState::Bundled);
+}
+
+TEST_F(NetworkManagerTest, RetryDelaysComeFromTheSettings) {
+    DataServer server;
+    server.answer("pattern", Answer::Refuse);
+    server.answer("charani", Answer::Refuse);
+    bw::settings().dataRetryDelays = {};
+    launchDownload(server.baseUrl());
+    runUntilStarted();
+    EXPECT_EQ(server.hits("pattern"), 1) << "no retries: straight to the bundled copy";
+    EXPECT_EQ(runningScene(), "DataSummary");
+
+    bw::resetWorld();
+    DataServer second;
+    second.answer("charani", Answer::Refuse);
+    bw::settings().dataRetryDelays = {2, 2};
+    launchDownload(second.baseUrl());
+    advance(1);
+    EXPECT_EQ(second.hits("charani"), 1);
+    EXPECT_EQ(NetworkManager::getInstance()->progress(1).state, NetworkManager::FileState::Retrying);
+    runUntilStarted();
+    EXPECT_EQ(second.hits("charani"), 3);
+    EXPECT_EQ(runningScene(), "DataSummary");
+}
+
+// A server that accepts every request and never answers: each file falls back to its
+// bundled copy once the launch bound has passed in wall time, long before any HTTP
+// timeout, and the first scene starts on the bundled tables.
+TEST_F(NetworkManagerTest, TheLaunchBoundHoldsAgainstAServerThatNeverAnswers) {
+    DataServer server;
+    for (const DataFile& file : dataFiles()) server.hold(file.name);
+    bw::settings().launchTimeoutSeconds = 1.0;
+    bw::settings().httpTotalTimeoutMs = 60000;
+    bw::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    launchDownload(server.baseUrl());
+
+    runUntilStarted();
+
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(NetworkManager::getInstance()->isSceneStarted());
+    EXPECT_GE(took.count(), 1.0);
+    EXPECT_LT(took.count(), 5.0);
+    EXPECT_EQ(sceneStarts(), 1);
+    for (const DataFile& file : dataFiles()) {
+        EXPECT_TRUE(log.contains(std::string(file.name) + ".json did not arrive within the 1 s launch bound"))
+            << file.name;
+    }
+    EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
+    for (const DataFile& file : dataFiles()) server.release(file.name);
+    runFrames(30);
+    EXPECT_EQ(sceneStarts(), 1) << "late answers change nothing";
 }
 
 }  // namespace

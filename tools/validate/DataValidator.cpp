@@ -1,4 +1,4 @@
-#include "data/DataValidator.h"
+#include "validate/DataValidator.h"
 
 #include <cjson/cJSON.h>
 
@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "data/DataFiles.h"
 #include "data/DataManager.h"
+#include "data/JsonValue.h"
 
 namespace {
 
@@ -27,8 +29,14 @@ class Checker {
 public:
     explicit Checker(DataReport& report) : report_(report) {}
 
+    // One problem per file, row and key: the game's reading and the publishing checks often
+    // find the same fault.
     void problem(const std::string& file, int row, const std::string& key, std::string message) {
-        report_.problems.push_back({file + ".json", row, key, std::move(message)});
+        std::string name = file + ".json";
+        for (const DataProblem& p : report_.problems) {
+            if (p.file == name && p.row == row && p.key == key) return;
+        }
+        report_.problems.push_back({std::move(name), row, key, std::move(message)});
     }
 
     // The file's root array, or nullptr after reporting why there is none.
@@ -342,6 +350,22 @@ DataReport validateData(const DataSources& sources) {
         for (const cJSON* e = root->child; e; e = e->next, ++row) {
             c.integer(name, row, e, "idx", 1, DM::kCandidateChapters);
             c.integer(name, row, e, "member", 1, lastMember == INT_MAX ? INT_MAX : lastMember + 1);
+        }
+    }
+
+    // Every row as the game itself reads it: whatever the game would refuse is a problem
+    // (after the checks above, whose messages are the more precise where both find a fault).
+    for (const DataFile& file : dataFiles()) {
+        auto found = sources.files.find(file.name);
+        if (found == sources.files.end() || found->second.find('\0') != std::string::npos) continue;
+        Json root = parse(found->second);
+        if (!cJSON_IsArray(root.get())) continue;
+        int row = 0;
+        for (const cJSON* e = root->child; e; e = e->next, ++row) {
+            std::vector<RowProblem> rowProblems;
+            RowReader reader(file.name, row, e, &rowProblems);
+            file.checkRow(reader);
+            for (const RowProblem& p : rowProblems) c.problem(file.name, row, p.key, p.message);
         }
     }
 

@@ -1,13 +1,11 @@
-// Gathers what the validator checks: the nine data files from a folder, a file:// URL or
-// a web server, and the text and skeleton files from the resource folder.
-#include "data/DataValidator.h"
+#include "validate/DataSourcesLoader.h"
 
 #include <cjson/cJSON.h>
 
 #include <cctype>
 #include <memory>
 
-#include "data/DataManager.h"
+#include "data/DataFiles.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/net/HttpClient.h"
@@ -49,7 +47,8 @@ bool isWebBase(const std::string& base) {
 void downloadFiles(std::string base, DataSources& sources, std::vector<std::string>& notes) {
     while (!base.empty() && base.back() == '/') base.pop_back();
     bw::HttpClient& client = bw::HttpClient::getInstance();
-    for (const char* name : DataManager::dataFileNames()) {
+    for (const DataFile& file : dataFiles()) {
+        const char* name = file.name;
         bw::HttpRequest request;
         request.url = base + "/brawnly/" + name + ".json";
         request.tag = name;
@@ -106,7 +105,8 @@ DataReport validateDataAt(const std::string& base, const std::string& resDir) {
         }
         std::string trimmed = *folder;
         while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-        for (const char* name : DataManager::dataFileNames()) {
+        for (const DataFile& file : dataFiles()) {
+            const char* name = file.name;
             if (auto text = bw::readFile(trimmed + "/brawnly/" + name + ".json")) sources.files[name] = *text;
         }
     }

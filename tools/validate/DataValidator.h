@@ -28,16 +28,9 @@ struct DataReport {
     std::vector<std::string> notes;  // checks that were skipped, and why
 };
 
-// Runs every check over `sources`.
+// Runs every check over `sources`: the game's own reading of each row (so a row the game
+// refuses is always reported) and the publishing checks on top of it.
 DataReport validateData(const DataSources& sources);
-
-// Reads the nine files from BASE/brawnly/NAME.json (BASE a folder, a file:// URL or an
-// http(s) URL, downloaded as the game does) and the optional text and skeleton files from
-// `resDir`. A base it cannot read from is a problem.
-DataReport validateDataAt(const std::string& base, const std::string& resDir);
-
-// The animation names of a skeleton file, or nullopt when they cannot be found in it.
-std::optional<std::set<std::string>> skeletonAnimationNames(const std::string& json);
 
 // One line per problem: "level.json row 12 "setnum": ...".
 std::string formatProblem(const DataProblem& problem);
