@@ -2,10 +2,13 @@
 
 #include <cjson/cJSON.h>
 
+#include "data/DataFiles.h"
+
 namespace scenetest {
 
 bool loadBundledData() {
-    for (const char* name : DataManager::dataFileNames()) {
+    for (const DataFile& file : dataFiles()) {
+        const char* name = file.name;
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + name + ".json");
         if (!text) return false;
         cJSON* root = cJSON_Parse(text->c_str());
