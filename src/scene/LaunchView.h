@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/DataFiles.h"
 #include "engine/scene/Scene.h"
 
 namespace bw {
@@ -28,7 +29,7 @@ private:
     void initBar();
     void showError(const std::string& fileName);
 
-    bw::Panel* segments_[9] = {};
+    bw::Panel* segments_[kDataFileCount] = {};
     bw::Label* progress_ = nullptr;
     bw::Label* retry_ = nullptr;
 };

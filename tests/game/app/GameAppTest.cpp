@@ -41,6 +41,9 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrderAndTheDataArrives) {
     EXPECT_LT(analytics, screenOn);
     EXPECT_DOUBLE_EQ(bw::Director::getInstance()->getAnimationInterval(), 1.0f / 60);
     EXPECT_FLOAT_EQ(DataManager::getInstance()->screenHeight, 1920);
+    // The launch view shows until the nine files are in.
+    ASSERT_NE(bw::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(bw::Director::getInstance()->getRunningScene()->getName(), "Launch");
 
     advance(1);
     ASSERT_NE(bw::Director::getInstance()->getRunningScene(), nullptr);
