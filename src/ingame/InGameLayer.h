@@ -23,6 +23,8 @@ class Touch;
 class InGameLayer : public bw::Layer {
 public:
     static constexpr int kMaxNotes = 6;
+    // Tag of the pending hint alarm on "Node_Hint".
+    static constexpr int kHintAlarmTag = 999;
 
     InGameLayer() = default;
     ~InGameLayer() override = default;
@@ -145,6 +147,11 @@ public:
     // A child of the character holder ("SPINE", "SPINE_TRAINER", "blue_on"); logs when missing.
     bw::Node* findCharacterNode(const std::string& name) const;
 
+    // ---- Panel buttons ----
+    // The release of a panel button that onTouch does not handle itself (hint, skip,
+    // next level, upgrade, share); false for a name no panel knows.
+    bool releasePanelButton(bw::Widget* button, const std::string& name);
+
     // ---- Hints (InGameHint.cpp) ----
     void initHint();
     void showHint(bool show);
@@ -212,6 +219,9 @@ public:
     bool skipSuggested = false;      // the next answering turn makes Skip pulse
     bool continueUsed = false;       // a continue was granted in this level
     int undoCount = 0;               // Undo presses in this answering turn
+    // True from the start of the answering turn until Go is released: note buttons, Undo,
+    // Reset and Go are taken only then (taps while the buttons slide away do nothing).
+    bool answeringTurn = false;
 
     // ---- Panels' state (completion, upgrade, graduation) ----
     float completedCoin = 0;          // coins of the current claim
