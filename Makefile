@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps configure build play test asan-test bench clean
+FUZZ_TIME ?= 60
+
+.PHONY: deps configure build play test asan-test fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +29,12 @@ asan-test: deps
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark, then the table of goals (figure, goal, result, met or short).
+# Each fuzz target for FUZZ_TIME seconds (one core each, one after another).
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@fuzz/run $(FUZZ_TIME)
+
 bench: build
 	@mkdir -p build/bench
 	@for b in build/bin/bench_*; do echo "== $$b"; \
@@ -34,4 +42,4 @@ bench: build
 	@python3 bench/report.py build/bench/*.json
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-fuzz
