@@ -1,28 +1,30 @@
 #include "scene/LaunchView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/BuildInfo.h"
 #include "data/DataFiles.h"
 #include "data/NetworkManager.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Panel.h"
 
 namespace {
 
 constexpr const char* kFont = "font/Quillet.ttf";
 
-constexpr bw::Color3B kBackground{43, 33, 64};
-constexpr bw::Color3B kBand{58, 45, 88};
-constexpr bw::Color3B kBarFrame{24, 17, 38};
-constexpr bw::Color3B kWaiting{78, 64, 110};
-constexpr bw::Color3B kRetrying{255, 145, 40};
-constexpr bw::Color3B kLoaded{76, 200, 90};
-constexpr bw::Color3B kBundled{80, 190, 205};
+// Colours of the palette (tools/art/palette.py): night, stone, orange, leaf, teal.
+constexpr bw::Color3B kBackground{43, 33, 69};
+constexpr bw::Color3B kWaiting{92, 80, 128};
+constexpr bw::Color3B kRetrying{255, 138, 61};
+constexpr bw::Color3B kLoaded{107, 203, 119};
+constexpr bw::Color3B kBundled{46, 196, 182};
 
-constexpr float kBarWidth = 920;
-constexpr float kBarHeight = 84;
-constexpr float kGap = 12;
+// The bar frame's picture (res/code/launch_bar.png) and the gap between segments.
+constexpr float kBarWidth = 940;
+constexpr float kBarHeight = 104;
+constexpr float kGap = 10;
 
 std::unique_ptr<bw::Panel> panel(const std::string& name, bw::Size size, bw::Color3B colour) {
     auto p = bw::Panel::create();
@@ -78,47 +80,64 @@ bool LaunchView::init() {
 
 void LaunchView::initTitle() {
     bw::Size size = getContentSize();
-    addChild(panel("Panel_BG", size, kBackground), -2);
-    auto band = panel("Panel_Band", {size.width, 1000}, kBand);
-    band->setPosition(0, size.height * 0.5f - 330);
-    auto stripe = panel("Panel_Stripe", {size.width, 14}, {255, 211, 77});
-    stripe->setPosition(0, size.height * 0.5f + 670);
-    addChild(std::move(stripe), -1);
-    addChild(std::move(band), -1);
+    addChild(panel("Panel_BG", size, kBackground), -3);
+    // The backdrop covers the screen at one scale, centred, whatever its height.
+    auto backdrop = bw::Sprite::create("code/launch_bg.png");
+    backdrop->setName("Node_Backdrop");
+    bw::Size picture = backdrop->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        backdrop->setScale(std::max(size.width / picture.width, size.height / picture.height));
+    }
+    backdrop->setPosition(size.width / 2, size.height / 2);
+    addChild(std::move(backdrop), -2);
 
-    auto* title = addChild(label("Text_Title", gameTitle(), 190, {255, 211, 77, 255}));
+    auto dumbbell = bw::Sprite::create("code/launch_dumbbell.png");
+    dumbbell->setName("Node_Dumbbell");
+    dumbbell->setPosition(size.width / 2, size.height * 0.5f + 600);
+    addChild(std::move(dumbbell));
+    auto* title = addChild(label("Text_Title", gameTitle(), 200, {255, 211, 77, 255}));
     title->enableOutline({90, 42, 0, 255}, 10);
-    title->setPosition(size.width / 2, size.height * 0.5f + 440);
+    title->setPosition(size.width / 2, size.height * 0.5f + 380);
     auto* tagline = addChild(label("Text_Tagline", "Train hard. Grow strong.", 60, {235, 225, 255, 255}));
-    tagline->setPosition(size.width / 2, size.height * 0.5f + 270);
+    tagline->setPosition(size.width / 2, size.height * 0.5f + 220);
     auto* version = addChild(label("Text_Version", std::string("v") + gameVersion(), 40, {150, 135, 185, 255}));
     version->setPosition(size.width / 2, 80);
 }
 
 void LaunchView::initBar() {
     bw::Size size = getContentSize();
-    auto frame = panel("Panel_Bar", {kBarWidth, kBarHeight}, kBarFrame);
+    auto frame = bw::Panel::create();
+    frame->setName("Panel_Bar");
+    frame->setAnchorPoint({0, 0});
+    frame->setContentSize({kBarWidth, kBarHeight});
+    frame->setBackgroundImage("code/launch_bar.png");
     frame->setPosition((size.width - kBarWidth) / 2, size.height * 0.5f - kBarHeight / 2);
-    const float segmentWidth = (kBarWidth - kGap * (kDataFileCount + 1)) / kDataFileCount;
+    // Nine segments inside the frame's rounded inner edge (the picture's shadow is below).
+    const float inset = 22, top = 18, bottom = 28;
+    const float segmentWidth = (kBarWidth - 2 * inset - kGap * (kDataFileCount - 1)) / kDataFileCount;
     for (int i = 0; i < kDataFileCount; ++i) {
-        auto segment = panel(std::string("Panel_File_") + dataFiles()[static_cast<size_t>(i)].name,
-                             {segmentWidth, kBarHeight - 2 * kGap}, kWaiting);
-        segment->setPosition(kGap + static_cast<float>(i) * (segmentWidth + kGap), kGap);
+        auto segment = bw::Panel::create();
+        segment->setName(std::string("Panel_File_") + dataFiles()[static_cast<size_t>(i)].name);
+        segment->setAnchorPoint({0, 0});
+        segment->setContentSize({segmentWidth, kBarHeight - top - bottom});
+        segment->setBackgroundImage("code/launch_segment.png");
+        segment->setColor(kWaiting);
+        segment->setPosition(inset + static_cast<float>(i) * (segmentWidth + kGap), bottom);
         segments_[i] = frame->addChild(std::move(segment));
     }
     addChild(std::move(frame));
 
     progress_ = addChild(label("Text_Progress", "", 56, {255, 255, 255, 255}));
     progress_->setPosition(size.width / 2, size.height * 0.5f - 130);
-    retry_ = addChild(label("Text_Retry", "", 46, {255, 180, 110, 255}));
-    retry_->setPosition(size.width / 2, size.height * 0.5f - 230);
+    retry_ = addChild(label("Text_Retry", "", 46, {255, 178, 122, 255}));
+    retry_->setPosition(size.width / 2, size.height * 0.5f - 220);
     retry_->setVisible(false);
 }
 
 void LaunchView::update(float) {
     const NetworkManager* network = NetworkManager::getInstance();
     for (int i = 0; i < kDataFileCount; ++i) {
-        if (segments_[i]) segments_[i]->setBackgroundColor(colourOf(network->progress(i).state));
+        if (segments_[i]) segments_[i]->setColor(colourOf(network->progress(i).state));
     }
     char text[96];
     std::snprintf(text, sizeof text, "Loaded %d of %d data files", network->parsedCount(), kDataFileCount);
