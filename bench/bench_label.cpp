@@ -56,7 +56,8 @@ void BM_BuildLabels(benchmark::State& state) {
             labels.push_back(std::move(label));
         }
         for (auto& label : labels) label->draw(renderer, bw::Affine::identity(), 255, bw::Color3B::white());
-        for (auto& label : labels) rasters += label->getTexture() ? label->getTexture()->getVersion() : 0;
+        // A label's texture starts empty at version 1; each rasterisation adds one.
+        for (auto& label : labels) rasters += label->getTexture() ? label->getTexture()->getVersion() - 1 : 0;
     }
     state.counters["rasters_per_label"] = rasters / static_cast<double>(state.iterations()) / kLabels;
     bw::resetWorld();

@@ -3,9 +3,12 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/app/World.h"
 #include "engine/base/FileUtils.h"
@@ -43,17 +46,36 @@ std::string bundledFontPath() {
 }  // namespace
 
 struct FontCache::Impl {
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // (resolved path, size, outline)
+    // Each font file is read once; every size and outline opens from these bytes, which
+    // live as long as the fonts made from them.
+    std::map<std::string, std::shared_ptr<const std::string>> files;  // resolved path -> bytes
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;   // (resolved path, size, outline)
+    // Content names already found on disk; names not found are looked up again (a search
+    // path may be added later) and logged once.
+    std::unordered_map<std::string, std::string> resolved;
     std::set<std::string> reported;
+    std::string bundled;  // the fallback's path, once found
 
     ~Impl() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
     }
 
+    const std::string* bytesOf(const std::string& path) {
+        if (auto it = files.find(path); it != files.end()) return it->second.get();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return nullptr;
+        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return nullptr;
+        return files.emplace(path, std::move(bytes)).first->second.get();
+    }
+
     TTF_Font* open(const std::string& path, int size, int outline) {
         auto key = std::make_tuple(path, size, outline);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        const std::string* bytes = bytesOf(path);
+        if (!bytes || bytes->empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font) return nullptr;
         TTF_SetFontOutline(font, outline);
         fonts.emplace(key, font);
@@ -85,7 +107,13 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline
     if (pixelSize < 1) pixelSize = 1;
     if (outline < 0) outline = 0;
     Impl& state = impl();
-    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    std::string path;
+    if (auto it = state.resolved.find(file); it != state.resolved.end()) {
+        path = it->second;
+    } else {
+        path = FileUtils::getInstance().fullPathForFilename(file);
+        if (!path.empty()) state.resolved.emplace(file, path);
+    }
     if (!path.empty()) {
         if (TTF_Font* font = state.open(path, pixelSize, outline)) return font;
         if (state.reported.insert(file).second)
@@ -93,9 +121,9 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline
     } else if (state.reported.insert(file).second) {
         log(LogLevel::Error, "font not found: %s; using the bundled font", file.c_str());
     }
-    std::string fallback = bundledFontPath();
-    if (!fallback.empty() && fallback != path) {
-        if (TTF_Font* font = state.open(fallback, pixelSize, outline)) return font;
+    if (state.bundled.empty()) state.bundled = bundledFontPath();
+    if (!state.bundled.empty() && state.bundled != path) {
+        if (TTF_Font* font = state.open(state.bundled, pixelSize, outline)) return font;
     }
     if (state.reported.insert("\n bundled").second) log(LogLevel::Error, "no usable font: text is not drawn");
     return nullptr;

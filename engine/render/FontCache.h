@@ -1,5 +1,6 @@
 #pragma once
-// Open TTF fonts by (file, pixel size, outline width), shared by every label.
+// Open TTF fonts by (file, pixel size, outline width), shared by every label. Each font file
+// is read from disk once, whatever the number of sizes opened from it.
 #include <memory>
 #include <string>
 

@@ -33,6 +33,8 @@ public:
     virtual void popClip() = 0;
     // Writes the last frame as PNG; false (one log line) on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // Pixels per design unit of the frame being drawn (text is rasterised at this size).
+    virtual float getPixelScale() const { return 1.f; }
 
     // A quad over `local` (node space) mapped by `world`, with a texture sub-rectangle.
     void drawQuad(const Texture* texture, const Affine& world, const Rect& local, const Rect& uv, Color4B color);

@@ -36,6 +36,7 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     bool saveScreenshot(const std::string& path) override;
+    float getPixelScale() const override { return std::max(scaleX_, scaleY_); }
 
     // The target's size in pixels.
     int getPixelWidth() const { return pixelWidth_; }

@@ -1,8 +1,15 @@
 #pragma once
 // A text node rendered with a TTF font: size, text colour, outline, alignment inside fixed
 // dimensions, line height and several lines ("\n").
+//
+// Setters lay the text out at once (line breaks and the content size, in design units) but
+// rasterise nothing: the picture is made when the label is drawn, at the size it is drawn
+// in pixels, so any run of setters between two frames costs one rasterisation. Values
+// outside sane bounds (font size, outline, line height, box) are clamped with a log line
+// naming the node.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -46,19 +53,30 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const { return lineHeight_; }
 
-    // The content size is up to date after any change (renders lazily when needed).
-    Size getContentSizeNow();
-    // The rendered text (null before the first render); its version counts the renders.
+    // The content size; always up to date (kept for callers that ask for it explicitly).
+    Size getContentSizeNow() const { return getContentSize(); }
+    // The rendered text (null before the first draw); its version goes up by one per
+    // rasterisation.
     const Texture* getTexture() const { return texture_.get(); }
     void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
+
+    // Bounds applied by the setters.
+    static constexpr float kMaxFontSize = 512;
+    static constexpr int kMaxOutlineWidth = 64;
+    static constexpr float kMaxLineHeight = 2048;
+    static constexpr float kMaxDimension = 16384;
+    // Largest picture one label rasterises to (pixels); bigger text is drawn from a
+    // smaller picture.
+    static constexpr double kMaxRasterPixels = 2048.0 * 2048.0;
 
 protected:
     std::unique_ptr<Node> newInstance() const override { return std::make_unique<Label>(); }
     void copyPropertiesTo(Node& target) const override;
 
 private:
-    void markDirty();
-    void render();
+    void relayout();
+    void rasterise(float scale);
+    float bounded(const char* what, float value, float low, float high) const;
 
     std::string text_;
     std::string fontFile_ = "font/Quillet.ttf";
@@ -70,7 +88,13 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::Center;
     Size dimensions_;
     float lineHeight_ = 0;
-    bool dirty_ = true;
+    // Layout at design size, made by every setter.
+    std::vector<std::string> lines_;
+    int outlineUsed_ = 0;       // the outline after a font fallback (0 when it cannot be drawn)
+    // Raster: the picture of lines_, made on draw at `rasterScale_` pixels per design unit.
+    bool rasterDirty_ = true;
+    float rasterScale_ = 0;
+    bool reportedArea_ = false;
     std::unique_ptr<Texture> texture_;
     Rect textRect_;  // where the rendered text sits inside the content box
 };

@@ -1,0 +1,103 @@
+// Labels: when they rasterise, at what size, and the bounds on their values.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
+#include "engine/render/RenderTestSupport.h"
+
+namespace bw {
+namespace {
+
+const char* const kFont = "font/Quillet.ttf";
+
+class LabelTest : public test::DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        auto& paths = FileUtils::getInstance().getSearchPaths();
+        std::string res = FileUtils::getInstance().getResourceRoot() + "/res";
+        if (std::find(paths.begin(), paths.end(), res) == paths.end()) FileUtils::getInstance().addSearchPath("res");
+    }
+    // The texture starts empty (version 1) and goes up by one per rasterisation.
+    static unsigned rasters(const Label& label) { return label.getTexture() ? label.getTexture()->getVersion() - 1 : 0; }
+    static int textureHeight(const Label& label) {
+        const Texture* t = label.getTexture();
+        return t && t->getSurface() ? t->getSurface()->h : 0;
+    }
+};
+
+TEST_F(LabelTest, SettersBetweenTwoFramesRasteriseOnceAtTheDrawnSize) {
+    setUpDrawing(200, 400, 100, 200);  // half a pixel per design unit
+    Label* label = scene().addChild(Label::createWithTTF("", kFont, 40));
+    label->setPosition(100, 200);
+    label->setTextColor({255, 200, 0, 255});
+    label->enableOutline({0, 0, 0, 255}, 4);
+    label->setDimensions(180, 0);
+    label->setHorizontalAlignment(TextHAlignment::Left);
+    label->setString("Coins 1250");
+    Size laidOut = label->getContentSize();
+    EXPECT_GT(laidOut.height, 40) << "the content size is current before any frame";
+    EXPECT_EQ(rasters(*label), 0u) << "setters lay out but do not rasterise";
+
+    shoot();
+    EXPECT_EQ(rasters(*label), 1u);
+    EXPECT_NEAR(textureHeight(*label), laidOut.height / 2, 2) << "rasterised at the drawn size, not shrunk";
+    shoot();
+    label->setString("Coins 1250");
+    label->setTextColor({255, 200, 0, 255});
+    shoot();
+    EXPECT_EQ(rasters(*label), 1u) << "unchanged frames and unchanged values rasterise nothing";
+
+    label->setString("Coins 2500");
+    label->setTextColor({255, 255, 255, 255});
+    label->setScale(2);
+    shoot();
+    EXPECT_EQ(rasters(*label), 2u);
+    EXPECT_NEAR(textureHeight(*label), laidOut.height, 2) << "twice the scale, twice the pixels";
+}
+
+TEST_F(LabelTest, OutOfRangeValuesAreClampedWithALineNamingTheNode) {
+    setUpDrawing(200, 400, 100, 200);
+    struct Case {
+        const char* what;
+        std::function<void(Label&)> set;
+    };
+    const Case cases[] = {
+        {"line height", [](Label& l) { l.setLineHeight(1e9f); }},
+        {"line height", [](Label& l) { l.setLineHeight(1e6f); }},
+        {"line height", [](Label& l) { l.setLineHeight(NAN); }},
+        {"outline width", [](Label& l) { l.enableOutline({0, 0, 0, 255}, 5000); }},
+        {"font size", [](Label& l) { l.setFontSize(1e6f); }},
+        {"box width", [](Label& l) { l.setDimensions(1e9f, 10); }},
+        {"box height", [](Label& l) { l.setDimensions(10, 1e12f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().removeAllChildren();
+        Label* label = scene().addChild(Label::createWithTTF("one\ntwo\nthree", kFont, 30));
+        label->setName("Text_Huge");
+        label->setPosition(100, 200);
+        LogCapture capture;
+        c.set(*label);
+        EXPECT_EQ(capture.count("Text_Huge"), 1);
+        EXPECT_EQ(capture.count(c.what), 1);
+        Size size = label->getContentSize();
+        EXPECT_LE(size.width, Label::kMaxDimension);
+        EXPECT_LE(size.height, std::max(Label::kMaxDimension, 2 * Label::kMaxLineHeight + 4 * Label::kMaxFontSize));
+        shoot();
+        const Texture* t = label->getTexture();
+        ASSERT_NE(t, nullptr);
+        EXPECT_LE(static_cast<double>(t->getWidth()) * t->getHeight(), Label::kMaxRasterPixels);
+    }
+}
+
+}  // namespace
+}  // namespace bw
