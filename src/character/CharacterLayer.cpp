@@ -64,6 +64,11 @@ int tableGrade(int grade, const char* what, int muscle) {
     return std::clamp(grade, 0, character::kGradeCount - 1);
 }
 
+
+// A skeleton whose file could not be loaded has no bones; the loader has named the file
+// once, so dressing and playing it are skipped instead of logging every name again.
+bool isEmpty(bw::SkeletonNode* skeleton) { return skeleton->getSkeleton().getBones().empty(); }
+
 }  // namespace
 
 std::unique_ptr<CharacterLayer> CharacterLayer::create() {
@@ -122,6 +127,7 @@ std::unique_ptr<bw::SkeletonNode> CharacterLayer::createCharacter(bool useGoal, 
     if (chapter == -1) chapter = data->getCurrentChapter();
     auto node = bw::SkeletonNode::create(kMemberJson, kMemberAtlas, 1.0f);
     node->setName(kMemberName);
+    if (isEmpty(node.get())) return node;
     char skin[32];
     std::snprintf(skin, sizeof skin, "type%d", data->getMemberBodyType(chapter));
     node->setSkin(skin);
@@ -139,6 +145,7 @@ std::unique_ptr<bw::SkeletonNode> CharacterLayer::createTrainer() {
     auto node = bw::SkeletonNode::create(kTrainerJson, kTrainerAtlas, 1.0f);
     node->setPosition({0, 0});
     node->setName(kTrainerName);
+    if (isEmpty(node.get())) return node;
     node->setSkin("basic");
 
     dress(node.get(), "face_0", "face_0");
@@ -161,6 +168,7 @@ void CharacterLayer::setAnimation(const std::string& name, bool loop, float time
                 name.c_str());
         return;
     }
+    if (isEmpty(skeleton)) return;
     if (name != "idle") {
         skeleton->setAnimation(0, name, loop);
     } else {
