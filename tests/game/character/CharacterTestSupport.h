@@ -8,6 +8,7 @@
 #include <string>
 
 #include "character/CharacterLayer.h"
+#include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
@@ -21,7 +22,8 @@ namespace chartest {
 
 inline void loadBundledData() {
     bw::LogCapture quiet;
-    for (const char* name : DataManager::dataFileNames()) {
+    for (const DataFile& file : dataFiles()) {
+        const char* name = file.name;
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + name + ".json");
         cJSON* root = text ? cJSON_Parse(text->c_str()) : nullptr;
         DataManager::getInstance()->parseDataFile(name, root);
