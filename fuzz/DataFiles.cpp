@@ -1,15 +1,16 @@
 #include "DataFiles.h"
 
 #include "FuzzWorld.h"
-#include "data/DataManager.h"
+#include "data/DataFiles.h"
 
 namespace fuzz {
 
 const std::array<std::string, 9>& bundledDataFiles() {
     static const std::array<std::string, 9> files = [] {
         std::array<std::string, 9> out;
-        const auto& names = DataManager::dataFileNames();
-        for (size_t i = 0; i < names.size(); ++i) out[i] = sourceFile(std::string("data/brawnly/") + names[i] + ".json");
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = sourceFile(std::string("data/brawnly/") + dataFiles()[i].name + ".json");
+        }
         return out;
     }();
     return files;

@@ -12,7 +12,7 @@ namespace fuzz {
 const std::array<std::string, 9>& bundledDataFiles();
 
 struct DataInput {
-    size_t file = 0;   // index into DataManager::dataFileNames()
+    size_t file = 0;   // index into dataFiles()
     std::string text;  // its replacement
 };
 // Splits an input; false when it is empty.

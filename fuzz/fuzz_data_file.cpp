@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include "DataFiles.h"
+#include "data/DataFiles.h"
 #include "FuzzWorld.h"
 #include "data/DataManager.h"
 #include "engine/storage/KeyValueStore.h"
@@ -11,7 +12,7 @@ namespace {
 
 void parseInto(DataManager& dm, size_t file, const std::string& text) {
     cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
-    dm.parseDataFile(DataManager::dataFileNames()[file], root);
+    dm.parseDataFile(dataFiles()[file].name, root);
     cJSON_Delete(root);
 }
 

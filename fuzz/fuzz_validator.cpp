@@ -1,8 +1,9 @@
 // The data validator over the bundled files with one replaced, and the text file beside.
 #include "DataFiles.h"
 #include "FuzzWorld.h"
-#include "data/DataManager.h"
-#include "data/DataValidator.h"
+#include "data/DataFiles.h"
+#include "validate/DataSourcesLoader.h"
+#include "validate/DataValidator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpWorld();
@@ -10,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::splitDataInput(data, size, input)) return 0;
     static const std::string texts = fuzz::sourceFile("res/text/en.json");
     DataSources sources;
-    const auto& names = DataManager::dataFileNames();
-    for (size_t f = 0; f < names.size(); ++f) {
-        sources.files[names[f]] = f == input.file ? input.text : fuzz::bundledDataFiles()[f];
+    for (size_t f = 0; f < dataFiles().size(); ++f) {
+        sources.files[dataFiles()[f].name] = f == input.file ? input.text : fuzz::bundledDataFiles()[f];
     }
     sources.textFile = texts;
     DataReport report = validateData(sources);
