@@ -16,7 +16,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
 #include "engine/scene/Node.h"

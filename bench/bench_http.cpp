@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
 #include "engine/render/Renderer.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
 #include "engine/render/HeadlessRenderer.h"

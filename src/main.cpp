@@ -5,7 +5,7 @@
 
 #include "app/DemoApp.h"
 #include "app/GameApp.h"
-#include "engine/app/Application.h"
+#include "engine/host/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Settings.h"

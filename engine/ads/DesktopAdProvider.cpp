@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/ads/AdOverlay.h"
-#include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -66,7 +66,7 @@ void DesktopAdProvider::State::tickVideo(float dt) {
         if (overlay) overlay->updateCountdown(wholeSecondsLeft(remaining));
         return;
     }
-    Director::getInstance()->getScheduler().unschedule(kVideoKey);
+    EngineLoop::get().getScheduler().unschedule(kVideoKey);
     finishVideo();
 }
 
@@ -115,7 +115,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     if (!s.initialized) {
         trace("ads", adFields("cache", placement).add("result", "not initialized"));
         log(LogLevel::Warn, "ads: cache(%s) before init", placement.c_str());
-        Director::getInstance()->runOnMainThread([weak, placement] {
+        EngineLoop::get().runOnMainThread([weak, placement] {
             auto state = weak.lock();
             if (!state) return;
             trace("ads", adFields("onFailedToLoad", placement).add("error", "not initialized"));
@@ -130,7 +130,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     if (s.loaded.count(placement)) {
         // Already loaded: confirm it again, as networks do, without a new load.
         trace("ads", adFields("cache", placement).add("result", "loaded"));
-        Director::getInstance()->runOnMainThread([weak, placement] {
+        EngineLoop::get().runOnMainThread([weak, placement] {
             auto state = weak.lock();
             if (!state || !state->loaded.count(placement)) return;
             trace("ads", adFields("onLoaded", placement));
@@ -142,7 +142,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     s.pending.insert(placement);
     const std::string key = loadKey(placement);
     // One-shot: the call-in may ask for another load under this key.
-    Director::getInstance()->getScheduler().scheduleOnce(
+    EngineLoop::get().getScheduler().scheduleOnce(
         [weak, placement](float) {
             if (auto state = weak.lock()) state->finishLoad(placement);
         },
@@ -174,18 +174,18 @@ void DesktopAdProvider::show(const std::string& placement) {
     if (s.overlay) s.overlay->show(placement, wholeSecondsLeft(s.remaining));
     std::weak_ptr<State> weak = state_;
     // Networks announce the presentation asynchronously, from the next frame on.
-    Director::getInstance()->runOnMainThread([weak, placement] {
+    EngineLoop::get().runOnMainThread([weak, placement] {
         auto state = weak.lock();
         if (!state) return;
         trace("ads", adFields("onWillPresent", placement));
         if (state->listener) state->listener->onWillPresent(placement);
     });
-    Director::getInstance()->getScheduler().schedule(
+    EngineLoop::get().getScheduler().schedule(
         [weak](float dt) {
             if (auto state = weak.lock()) {
                 state->tickVideo(dt);
             } else {
-                Director::getInstance()->getScheduler().unschedule(kVideoKey);
+                EngineLoop::get().getScheduler().unschedule(kVideoKey);
             }
         },
         0, kVideoKey, /*pausable=*/false);

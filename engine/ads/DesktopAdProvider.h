@@ -2,7 +2,7 @@
 // A simulated rewarded-video network for the desktop and tests. Loads finish after a short
 // virtual delay; a shown video covers the screen with a countdown overlay and then, in a
 // real network's order, calls will-present, reward (from a worker thread), will-dismiss
-// and did-dismiss. Its timers run on the Director's scheduler and keep going while the
+// and did-dismiss. Its timers run on the engine scheduler and keep going while the
 // Director is paused (the game pauses itself while a video plays).
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/ads/RewardedAdProvider.h"
 
 #include "engine/ads/DesktopAdProvider.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Settings.h"
 
 namespace bw {

@@ -9,7 +9,7 @@ namespace bw {
 
 // What an ad network tells the game. All call-ins arrive on the main thread except
 // onRewardEarned, which (as with real networks) may come from any thread: hand its work to
-// Director::runOnMainThread.
+// EngineLoop::runOnMainThread.
 class RewardedAdListener {
 public:
     virtual ~RewardedAdListener() = default;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"

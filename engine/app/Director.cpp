@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/base/Trace.h"
+#include "engine/base/World.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawTree.h"
 #include "engine/scene/Scene.h"
 
 namespace bw {
@@ -25,7 +27,10 @@ void collectTimed(Node& node, std::vector<Node*>& out) {
 
 Director* Director::getInstance() {
     Director*& slot = instanceSlot();
-    if (!slot) slot = new Director();
+    if (!slot) {
+        slot = new Director();
+        registerSceneReset([] { Director::destroyInstance(); });
+    }
     return slot;
 }
 
@@ -36,13 +41,22 @@ void Director::destroyInstance() {
     destroyRemovedNodes();
 }
 
-Director::Director() : dispatcher_(std::make_unique<EventDispatcher>()) {}
+Director::Director() : dispatcher_(std::make_unique<EventDispatcher>()) {
+    dispatcher_->setRoot([this]() -> Node* { return runningScene_.get(); });
+    publishDesignArea();
+}
 
 Director::~Director() {
     if (runningScene_) runningScene_->onExit();
     runningScene_.reset();
     nextScene_.reset();
     destroyRemovedNodes();
+    // Work queued for this Director's world does not leak into the next one.
+    EngineLoop::get().reset();
+}
+
+void Director::publishDesignArea() {
+    EngineLoop::get().setWinSize(designSize_, scale_);
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
@@ -54,20 +68,6 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     } else {
         nextScene_ = std::move(scene);
     }
-}
-
-void Director::runOnMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
-}
-
-void Director::drainMainThreadQueue() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        work.swap(queue_);
-    }
-    for (auto& fn : work) fn();
 }
 
 void Director::updateNodes(float dt) {
@@ -92,12 +92,11 @@ void Director::mainLoop(double dt) {
         runningScene_->onEnter();
         old.reset();
     }
-    totalTime_ += dt;
-    ++totalFrames_;
-    Trace::getInstance().setTime(totalTime_);
-    drainMainThreadQueue();
+    EngineLoop& loop = EngineLoop::get();
+    loop.advanceClock(dt);
+    loop.drainMainThreadQueue();
     if (!paused_) updateNodes(static_cast<float>(dt));
-    scheduler_.update(static_cast<float>(dt), paused_);
+    loop.getScheduler().update(static_cast<float>(dt), paused_);
     destroyRemovedNodes();
 }
 
@@ -133,6 +132,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     }
     designSize_ = {width, height};
     scale_ = {sx, sy};
+    publishDesignArea();
     if (runningScene_) runningScene_->setContentSize(designSize_);
 }
 

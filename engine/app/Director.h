@@ -3,11 +3,11 @@
 // resume, design resolution, main-thread work queue and the engine-wide scheduler.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "engine/base/Scheduler.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 namespace bw {
@@ -51,8 +51,8 @@ public:
     bool isPaused() const { return paused_; }
 
     // Virtual time since the Director was made, and frames run.
-    double getTotalTime() const { return totalTime_; }
-    unsigned long getTotalFrames() const { return totalFrames_; }
+    double getTotalTime() const { return EngineLoop::get().getTotalTime(); }
+    unsigned long getTotalFrames() const { return EngineLoop::get().getTotalFrames(); }
 
     // Display. The frame size is the screen in pixels; the design resolution maps design
     // units onto it. Window size and visible size come out in design units.
@@ -68,9 +68,9 @@ public:
     Vec2 getContentScale() const { return scale_; }
 
     // Queues work for the main thread; thread-safe; drained once a frame, also when paused.
-    void runOnMainThread(std::function<void()> fn);
+    void runOnMainThread(std::function<void()> fn) { EngineLoop::get().runOnMainThread(std::move(fn)); }
 
-    Scheduler& getScheduler() { return scheduler_; }
+    Scheduler& getScheduler() { return EngineLoop::get().getScheduler(); }
     EventDispatcher& getEventDispatcher() { return *dispatcher_; }
 
     // The renderer draws the running scene (null in tests that never draw).
@@ -83,8 +83,9 @@ public:
 
 private:
     Director();
-    void drainMainThreadQueue();
     void updateNodes(float dt);
+    // Tells the loop (scenes, layers, the renderer) the design area after a change.
+    void publishDesignArea();
 
     std::unique_ptr<Scene> runningScene_;
     std::unique_ptr<Scene> nextScene_;
@@ -92,15 +93,10 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool paused_ = false;
-    double totalTime_ = 0;
-    unsigned long totalFrames_ = 0;
     Size frameSize_{1080, 1920};
     Size designSize_{1080, 1920};
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     Vec2 scale_{1, 1};
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
-    Scheduler scheduler_;
     std::unique_ptr<EventDispatcher> dispatcher_;
     Renderer* renderer_ = nullptr;
     std::vector<Node*> updateList_;

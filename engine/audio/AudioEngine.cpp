@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/FileUtils.h"

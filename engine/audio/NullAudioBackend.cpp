@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/audio/SoundFileInfo.h"
 
 namespace bw {
@@ -14,7 +14,7 @@ constexpr const char* kScheduleKey = "audio-null-clock";
 constexpr double kTimeEpsilon = 1e-6;
 
 // The backend the scheduler entry drives; the entry holds no pointer of its own, so a
-// backend destroyed while the Director lives leaves a harmless entry behind.
+// backend destroyed while the engine loop lives leaves a harmless entry behind.
 NullAudioBackend*& activeBackend() {
     static NullAudioBackend* active = nullptr;
     return active;
@@ -47,14 +47,14 @@ bool NullAudioBackend::play(int id, const std::string& fullPath, bool loop, floa
     Voice v;
     v.duration = durations_[fullPath];
     v.loop = loop;
-    v.startFrame = Director::getInstance()->getTotalFrames();
+    v.startFrame = EngineLoop::get().getTotalFrames();
     voices_[id] = v;
     ensureScheduled();
     return true;
 }
 
 void NullAudioBackend::ensureScheduled() {
-    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    Scheduler& scheduler = EngineLoop::get().getScheduler();
     if (scheduler.isScheduled(kScheduleKey)) return;
     scheduler.schedule(
         [](float dt) {
@@ -88,7 +88,7 @@ double NullAudioBackend::position(int id) const {
 }
 
 void NullAudioBackend::tick(float dt) {
-    unsigned long frame = Director::getInstance()->getTotalFrames();
+    unsigned long frame = EngineLoop::get().getTotalFrames();
     std::vector<int> finished;
     for (auto& [id, v] : voices_) {
         if (v.paused || v.startFrame == frame) continue;

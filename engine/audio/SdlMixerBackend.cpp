@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/audio/SoundFileInfo.h"
 #include "engine/base/Log.h"
 
@@ -36,7 +36,7 @@ EndRouting& routing() {
 
 void postEnd(int id) {
     unsigned generation = routing().generation.load();
-    Director::getInstance()->runOnMainThread([id, generation] {
+    EngineLoop::get().runOnMainThread([id, generation] {
         EndRouting& r = routing();
         if (r.generation.load() == generation && r.backend) r.backend->handleEnd(id);
     });

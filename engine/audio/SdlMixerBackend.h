@@ -2,7 +2,7 @@
 // The window build's backend on SDL2_mixer: WAV (and other short sounds) decoded into
 // chunks on mixing channels, MP3 streamed as music (one music stream at a time; starting
 // another stops the first). SDL_mixer reports ends on its audio thread; they are handed to
-// the main thread with Director::runOnMainThread. Looping is done by starting the sound
+// the main thread with EngineLoop::runOnMainThread. Looping is done by starting the sound
 // again at its end, so the loop flag can change while a sound plays.
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"

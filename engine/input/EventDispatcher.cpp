@@ -5,11 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Widget.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TouchTarget.h"
 
 namespace bw {
 namespace {
@@ -30,7 +28,22 @@ void walkDrawingOrder(Node& node, Visit& visit) {
     for (; i < count; ++i) walkDrawingOrder(*node.getChildAt(i), visit);
 }
 
-ScrollView* scrollViewFromId(uint64_t id) { return dynamic_cast<ScrollView*>(Widget::fromId(id)); }
+// The touch target behind a node handle; nullptr once the node is gone.
+TouchTarget* targetFromHandle(uint64_t handle) {
+    Node* node = Node::fromHandle(handle);
+    return node ? node->asTouchTarget() : nullptr;
+}
+
+// The same, only while the node is in the running scene.
+TouchTarget* runningTarget(uint64_t handle) {
+    Node* node = Node::fromHandle(handle);
+    return node && node->isRunning() ? node->asTouchTarget() : nullptr;
+}
+
+TouchTarget* scrollerFromHandle(uint64_t handle) {
+    TouchTarget* t = targetFromHandle(handle);
+    return t && t->scrollsOnDrag() ? t : nullptr;
+}
 
 }  // namespace
 
@@ -60,6 +73,7 @@ struct EventDispatcher::Impl {
     std::vector<KeyEntry> keyListeners;
     std::map<int, ActiveTouch> touches;
     ListenerId nextId = 1;
+    std::function<Node*()> root;
 
     TouchEntry* findTouchListener(ListenerId id) {
         for (auto& e : touchListeners) {
@@ -100,7 +114,7 @@ struct EventDispatcher::Impl {
 
     // Listener handles in the order they are asked: fixed by priority, then scene-graph ones
     // from the top-most owner down. Ties keep the order of registration.
-    std::vector<ListenerId> listenerOrder(Scene* scene) {
+    std::vector<ListenerId> listenerOrder(Node* scene) {
         std::vector<const TouchEntry*> fixed;
         for (const auto& e : touchListeners) {
             if (e.fixed) fixed.push_back(&e);
@@ -143,29 +157,30 @@ struct EventDispatcher::Impl {
     }
 
     // Hit widgets under `p`, top-most first, down to the first that swallows.
-    std::vector<uint64_t> widgetsAt(Scene* scene, Vec2 p) {
-        std::vector<Widget*> candidates;
+    std::vector<uint64_t> widgetsAt(Node* scene, Vec2 p) {
+        std::vector<Node*> candidates;
         auto visit = [&](Node& n) {
-            auto* w = dynamic_cast<Widget*>(&n);
-            if (w && w->isTouchEnabled() && w->isEnabled()) candidates.push_back(w);
+            TouchTarget* t = n.asTouchTarget();
+            if (t && t->acceptsTouches()) candidates.push_back(&n);
         };
         if (scene) walkDrawingOrder(*scene, visit);
         std::vector<uint64_t> hits;
         for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-            Widget* w = *it;
-            if (!w->hitTest(p)) continue;
+            TouchTarget* t = (*it)->asTouchTarget();
+            if (!t->hitTest(p)) continue;
             // A widget held by another finger still covers what lies under it.
-            if (!widgetBusy(w->getWidgetId())) hits.push_back(w->getWidgetId());
-            if (w->isSwallowTouches()) break;
+            uint64_t handle = (*it)->getHandle();
+            if (!widgetBusy(handle)) hits.push_back(handle);
+            if (t->isSwallowTouches()) break;
         }
         return hits;
     }
 
-    static std::vector<uint64_t> scrollersAround(Widget* w) {
+    static std::vector<uint64_t> scrollersAround(Node* target) {
         std::vector<uint64_t> out;
-        for (Node* n = w; n; n = n->getParent()) {
-            auto* sv = dynamic_cast<ScrollView*>(n);
-            if (sv && sv->isTouchEnabled() && sv->isEnabled()) out.push_back(sv->getWidgetId());
+        for (Node* n = target; n; n = n->getParent()) {
+            TouchTarget* t = n->asTouchTarget();
+            if (t && t->scrollsOnDrag() && t->acceptsTouches()) out.push_back(n->getHandle());
         }
         return out;
     }
@@ -173,7 +188,7 @@ struct EventDispatcher::Impl {
     void began(int id, Vec2 p) {
         if (touches.count(id)) finish(id, p, true);
         pruneDeadListeners();
-        Scene* scene = Director::getInstance()->getRunningScene();
+        Node* scene = root ? root() : nullptr;
         Touch touch(id, p);
 
         for (ListenerId lid : listenerOrder(scene)) {
@@ -199,18 +214,17 @@ struct EventDispatcher::Impl {
         t.touch = touch;
         t.widgets = widgetsAt(scene, p);
         if (t.widgets.empty()) return;
-        if (Widget* top = Widget::fromId(t.widgets.front())) t.scrollers = scrollersAround(top);
+        if (Node* top = Node::fromHandle(t.widgets.front())) t.scrollers = scrollersAround(top);
         // A scroll view follows one finger: one already watching another touch ignores this
         // one (restarting its drag here would jump the content under the first finger).
         std::erase_if(t.scrollers, [this](uint64_t s) { return scrollerBusy(s); });
         std::vector<uint64_t> recipients = t.widgets, scrollers = t.scrollers;
         touches[id] = std::move(t);
         for (uint64_t s : scrollers) {
-            if (ScrollView* sv = scrollViewFromId(s)) sv->beginDrag(p);
+            if (TouchTarget* sv = scrollerFromHandle(s)) sv->beginDrag(p);
         }
         for (uint64_t w : recipients) {
-            Widget* widget = Widget::fromId(w);
-            if (widget && widget->isRunning()) widget->receiveTouch(TouchEventType::Began, p);
+            if (TouchTarget* widget = runningTarget(w)) widget->receiveTouch(TouchEventType::Began, p);
         }
     }
 
@@ -243,8 +257,8 @@ struct EventDispatcher::Impl {
         }
         if (!t.scrollingBy) {
             for (uint64_t s : t.scrollers) {
-                ScrollView* sv = scrollViewFromId(s);
-                if (sv && sv->isRunning() && sv->dragTo(p)) {
+                TouchTarget* sv = runningTarget(s);
+                if (sv && sv->dragTo(p)) {
                     t.scrollingBy = s;
                     break;
                 }
@@ -253,7 +267,7 @@ struct EventDispatcher::Impl {
                 // The scroll view takes the drag over: everyone else lets go.
                 for (uint64_t s : t.scrollers) {
                     if (s != t.scrollingBy) {
-                        if (ScrollView* sv = scrollViewFromId(s)) sv->cancelDrag();
+                        if (TouchTarget* sv = scrollerFromHandle(s)) sv->cancelDrag();
                     }
                 }
                 std::vector<uint64_t> released;
@@ -263,19 +277,17 @@ struct EventDispatcher::Impl {
                     return true;
                 });
                 for (uint64_t w : released) {
-                    Widget* widget = Widget::fromId(w);
-                    if (widget && widget->isRunning()) widget->receiveTouch(TouchEventType::Canceled, p);
+                    if (TouchTarget* widget = runningTarget(w)) widget->receiveTouch(TouchEventType::Canceled, p);
                 }
                 it = touches.find(id);
                 if (it == touches.end()) return;
             }
-        } else if (ScrollView* sv = scrollViewFromId(t.scrollingBy)) {
+        } else if (TouchTarget* sv = scrollerFromHandle(t.scrollingBy)) {
             sv->dragTo(p);
         }
         std::vector<uint64_t> recipients = it->second.widgets;
         for (uint64_t w : recipients) {
-            Widget* widget = Widget::fromId(w);
-            if (widget && widget->isRunning()) widget->receiveTouch(TouchEventType::Moved, p);
+            if (TouchTarget* widget = runningTarget(w)) widget->receiveTouch(TouchEventType::Moved, p);
         }
     }
 
@@ -290,7 +302,7 @@ struct EventDispatcher::Impl {
             return;
         }
         for (uint64_t s : t.scrollers) {
-            ScrollView* sv = scrollViewFromId(s);
+            TouchTarget* sv = scrollerFromHandle(s);
             if (!sv) continue;
             if (cancelled) {
                 sv->cancelDrag();
@@ -299,8 +311,8 @@ struct EventDispatcher::Impl {
             }
         }
         for (uint64_t w : t.widgets) {
-            Widget* widget = Widget::fromId(w);
-            if (!widget || !widget->isRunning()) continue;
+            TouchTarget* widget = runningTarget(w);
+            if (!widget) continue;
             bool inside = !cancelled && widget->isTouchable() && widget->hitTest(p);
             widget->receiveTouch(inside ? TouchEventType::Ended : TouchEventType::Canceled, p);
         }
@@ -310,6 +322,8 @@ struct EventDispatcher::Impl {
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 
 EventDispatcher::~EventDispatcher() = default;
+
+void EventDispatcher::setRoot(std::function<Node*()> root) { impl_->root = std::move(root); }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location) {
     switch (phase) {

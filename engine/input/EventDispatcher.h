@@ -34,6 +34,10 @@ public:
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
+    // Where touches look for listener owners and widgets: the running scene (the Director
+    // sets it). Without one, only fixed listeners without an owner hear touches.
+    void setRoot(std::function<Node*()> root);
+
     // Feeds one touch event at a world position (design units).
     void dispatchTouch(TouchPhase phase, int touchId, Vec2 location);
     // Cancels every touch in progress (listeners and widgets are told Cancelled).

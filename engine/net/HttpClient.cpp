@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/EngineLoop.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"
@@ -17,7 +17,7 @@
 
 namespace bw {
 
-// State shared by the client, its transfer thread and the pump queued on the Director.
+// State shared by the client, its transfer thread and the pump queued on the main-thread queue.
 // Only `done` is touched off the main thread.
 struct HttpClientCore {
     std::mutex mutex;
@@ -25,7 +25,7 @@ struct HttpClientCore {
     std::vector<HttpResult> done;     // guarded by mutex
 
     bool closed = false;      // the client is gone: deliver nothing more
-    bool pumpQueued = false;  // a pump waits in the Director's main-thread queue
+    bool pumpQueued = false;  // a pump waits in the main-thread queue
     std::unordered_map<std::uint64_t, HttpCallback> callbacks;
 };
 
@@ -36,12 +36,12 @@ std::unique_ptr<HttpClient>& instanceSlot() {
     return instance;
 }
 
-// Delivery: while call-ins are outstanding, one pump sits in the Director's main-thread
+// Delivery: while call-ins are outstanding, one pump sits in the engine's main-thread
 // queue; each frame it hands over finished responses and queues itself again. The
-// transfer thread never touches the Director, so tearing the Director down is safe.
+// transfer thread never touches the queue's owner, so resetting the world is safe.
 void queuePump(const std::shared_ptr<HttpClientCore>& core);
 
-// Travels with the queued pump. If the Director drops its queue without running the
+// Travels with the queued pump. If the loop drops its queue without running the
 // pump, the client learns that no pump is queued any more.
 struct PumpTicket {
     std::shared_ptr<HttpClientCore> core;
@@ -91,7 +91,7 @@ void queuePump(const std::shared_ptr<HttpClientCore>& core) {
     core->pumpQueued = true;
     auto ticket = std::make_shared<PumpTicket>();
     ticket->core = core;
-    Director::getInstance()->runOnMainThread([ticket] { runPump(*ticket); });
+    EngineLoop::get().runOnMainThread([ticket] { runPump(*ticket); });
 }
 
 }  // namespace

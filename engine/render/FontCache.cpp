@@ -10,7 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer for runs without a display: an offscreen RGBA surface drawn by SDL's
-// software renderer. It draws only when asked (Director::drawScene before a screenshot).
+// software renderer. It draws only when asked (the Director draws the scene before a screenshot).
 #include <memory>
 
 #include "engine/render/Renderer.h"

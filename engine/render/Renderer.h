@@ -9,7 +9,6 @@
 namespace bw {
 
 class Texture;
-class Node;
 
 struct Vertex {
     Vec2 position;  // world design units
@@ -43,9 +42,5 @@ public:
         drawQuad(nullptr, world, local, Rect(0, 0, 1, 1), color);
     }
 };
-
-// Draws the tree under `root` in drawing order: visible nodes only, opacity and colour
-// cascading, clipping nodes respected.
-void drawTree(Renderer& renderer, Node& root);
 
 }  // namespace bw

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Texture.h"
@@ -91,9 +91,9 @@ void SdlRenderer::updateViewport() {
     }
     // The design area at the frame's aspect (per-axis scales differ under exact fit),
     // scaled uniformly to fit the target and centred: bars only where the aspects differ.
-    Director* director = Director::getInstance();
-    Size design = director->getWinSize();
-    Vec2 content = director->getContentScale();
+    const EngineLoop& loop = EngineLoop::get();
+    Size design = loop.getWinSize();
+    Vec2 content = loop.getContentScale();
     float frameW = design.width * content.x, frameH = design.height * content.y;
     if (frameW <= 0 || frameH <= 0) return;
     float fit = std::min(pixelWidth_ / frameW, pixelHeight_ / frameH);
@@ -105,7 +105,7 @@ void SdlRenderer::updateViewport() {
 
 Rect SdlRenderer::getDesignViewport() {
     updateViewport();
-    Size design = Director::getInstance()->getWinSize();
+    Size design = EngineLoop::get().getWinSize();
     float h = design.height * scaleY_;
     return Rect(offsetX_, pixelHeight_ - offsetY_ - h, design.width * scaleX_, h);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL_Renderer backend: textured, tinted triangles through SDL_RenderGeometry into a
-// window or an offscreen RGBA surface. The design area (the Director's win size) is
+// window or an offscreen RGBA surface. The design area (the design window size) is
 // letterboxed into the target at the target's own pixel size; design y goes up, pixel y down.
 #include <algorithm>
 #include <memory>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/action/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/LiveHandles.h"
 #include "engine/base/Log.h"
 

@@ -22,6 +22,7 @@ namespace bw {
 
 class Action;
 class Renderer;
+class TouchTarget;
 
 class Node {
 public:
@@ -172,6 +173,8 @@ public:
     virtual void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {}
     // Clipping rectangle in this node's space that children are clipped to, if any.
     virtual bool getClippingRect(Rect& out) const { return false; }
+    // The node's touch handling when it takes touches itself (widgets), else nullptr.
+    virtual TouchTarget* asTouchTarget() { return nullptr; }
 
     // A deep copy: properties and children, without actions or schedules.
     std::unique_ptr<Node> clone() const;

@@ -1,12 +1,12 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/scene/Layer.h"
 
 namespace bw {
 
-Scene::Scene() { setContentSize(Director::getInstance()->getWinSize()); }
+Scene::Scene() { setContentSize(EngineLoop::get().getWinSize()); }
 
-Layer::Layer() { setContentSize(Director::getInstance()->getWinSize()); }
+Layer::Layer() { setContentSize(EngineLoop::get().getWinSize()); }
 
 }  // namespace bw

@@ -10,7 +10,7 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 

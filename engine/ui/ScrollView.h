@@ -60,11 +60,12 @@ public:
     using Node::contentHost;
 
     // Drag tracking, fed by the event dispatcher for touches that begin inside.
-    void beginDrag(Vec2 world);
+    bool scrollsOnDrag() const override { return true; }
+    void beginDrag(Vec2 world) override;
     // True once the drag has passed the threshold and scrolls.
-    bool dragTo(Vec2 world);
-    void endDrag();
-    void cancelDrag() { dragging_ = false; }
+    bool dragTo(Vec2 world) override;
+    void endDrag() override;
+    void cancelDrag() override { dragging_ = false; }
     bool isDragging() const { return dragging_; }
     // True while a flick is still carrying the content.
     bool isCoasting() const { return coasting_; }

@@ -2,16 +2,8 @@
 
 #include <cmath>
 
-#include "engine/base/LiveHandles.h"
-
 namespace bw {
 namespace {
-
-// Live widgets by handle, so the dispatcher can hold handles instead of pointers.
-LiveHandles<Widget>& liveWidgets() {
-    static LiveHandles<Widget> handles;
-    return handles;
-}
 
 // The world point in `node`'s space; false when the node is squashed to nothing.
 bool toNodeSpace(const Node& node, Vec2 world, Vec2& local) {
@@ -24,11 +16,9 @@ bool toNodeSpace(const Node& node, Vec2 world, Vec2& local) {
 
 }  // namespace
 
-Widget::Widget() : widgetId_(liveWidgets().add(this)) { setDefaultAnchor({0.5f, 0.5f}); }
+Widget::Widget() { setDefaultAnchor({0.5f, 0.5f}); }
 
-Widget::~Widget() { liveWidgets().remove(widgetId_); }
-
-Widget* Widget::fromId(uint64_t id) { return liveWidgets().find(id); }
+Widget::~Widget() = default;
 
 void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
@@ -68,12 +58,12 @@ void Widget::receiveTouch(TouchEventType type, Vec2 world) {
             break;
     }
     // Copies: a listener may replace itself (or the widget's listeners) while running.
-    uint64_t self = widgetId_;
+    uint64_t self = getHandle();
     if (touchListener_) {
         TouchCallback listener = touchListener_;
         listener(this, type);
     }
-    if (type == TouchEventType::Ended && fromId(self) == this && clickListener_) {
+    if (type == TouchEventType::Ended && Node::fromHandle(self) == this && clickListener_) {
         ClickCallback listener = clickListener_;
         listener(this);
     }

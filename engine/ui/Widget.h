@@ -12,12 +12,11 @@
 #include <memory>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/TouchTarget.h"
 
 namespace bw {
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
-
-class Widget : public Node {
+class Widget : public Node, public TouchTarget {
 public:
     using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Widget* sender)>;
@@ -41,7 +40,7 @@ public:
     bool isHighlighted() const { return highlighted_; }
     // A swallowing widget (the default) keeps a touch from the widgets under it.
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
-    bool isSwallowTouches() const { return swallowTouches_; }
+    bool isSwallowTouches() const override { return swallowTouches_; }
 
     // One touch listener and one click listener; adding replaces the previous one.
     void addTouchEventListener(TouchCallback callback) { touchListener_ = std::move(callback); }
@@ -51,10 +50,12 @@ public:
 
     // True when the world point lies in the content rectangle (rotation and scale aware)
     // and inside the clipping rectangle of every ancestor.
-    bool hitTest(Vec2 world) const;
+    bool hitTest(Vec2 world) const override;
     // True when the widget can take a touch now: running, visible with every ancestor,
     // enabled and touch enabled.
-    bool isTouchable() const;
+    bool isTouchable() const override;
+    bool acceptsTouches() const override { return touchEnabled_ && enabled_; }
+    TouchTarget* asTouchTarget() override { return this; }
 
     // Where the current or last touch began, last moved and ended (world design units).
     Vec2 getTouchBeganPosition() const { return touchBegan_; }
@@ -63,11 +64,7 @@ public:
 
     // Delivers one touch event: updates the pressed look, then calls the touch listener
     // and, on Ended, the click listener. The event dispatcher calls it.
-    void receiveTouch(TouchEventType type, Vec2 world);
-
-    // A stable handle that outlives the widget: fromId() gives nullptr once it is gone.
-    uint64_t getWidgetId() const { return widgetId_; }
-    static Widget* fromId(uint64_t id);
+    void receiveTouch(TouchEventType type, Vec2 world) override;
 
     // A deep copy with properties, children and listeners (no actions or schedules).
     std::unique_ptr<Widget> clone() const;
@@ -81,7 +78,6 @@ protected:
     static Color4B vertexColor(Color3B color, uint8_t opacity) { return {color.r, color.g, color.b, opacity}; }
 
 private:
-    uint64_t widgetId_;
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool bright_ = true;

@@ -2,7 +2,7 @@
 // The engine demo (`brawnly --demo`): a scene file with sprites, texts, a button, a scroll
 // view and a bar, brought to life with action chains, and the test skeleton ("SKELETON")
 // playing its animations. Not part of the game.
-#include "engine/app/Application.h"
+#include "engine/host/Application.h"
 
 class DemoApp : public bw::AppDelegate {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: launch (services, drawing view, design resolution, data
 // downloads), background and foreground.
-#include "engine/app/Application.h"
+#include "engine/host/Application.h"
 
 class GameApp : public bw::AppDelegate {
 public:

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"

@@ -4,7 +4,7 @@
 
 #include "app/AnalyticsManager.h"
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "services/ZoSoundManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"

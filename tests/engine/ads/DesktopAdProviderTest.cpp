@@ -10,7 +10,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/DesktopAdProvider.h"
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"

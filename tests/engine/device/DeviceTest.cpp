@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"
 #include "support/TestWorld.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

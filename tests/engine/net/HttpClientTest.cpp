@@ -16,7 +16,7 @@
 
 #include "support/LoopbackServer.h"
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/app/Application.h"
+#include "engine/host/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/app/Director.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Color.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"

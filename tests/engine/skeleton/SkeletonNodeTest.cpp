@@ -9,6 +9,7 @@
 #include "engine/app/Director.h"
 #include "engine/driver/Driver.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawTree.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/BoneMath.h"
 

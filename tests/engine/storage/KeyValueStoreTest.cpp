@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "support/TestWorld.h"

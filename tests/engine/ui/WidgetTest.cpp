@@ -55,7 +55,7 @@ TEST_F(Widgets, CloneCopiesPropertiesChildrenAndListenersButSharesNoChild) {
     EXPECT_FALSE(copy->isBright());
     EXPECT_TRUE(copy->hasTouchEventListener());
     EXPECT_TRUE(copy->hasClickEventListener());
-    EXPECT_NE(copy->getWidgetId(), original->getWidgetId());
+    EXPECT_NE(copy->getHandle(), original->getHandle());
 
     auto* buy = original->getChildByName<Button>("buy");
     auto* copiedBuy = copy->getChildByName<Button>("buy");

@@ -9,7 +9,7 @@
 
 #include "DataTestSupport.h"
 #include "data/DataFiles.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "validate/DataValidator.h"

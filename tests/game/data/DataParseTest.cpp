@@ -3,7 +3,7 @@
 
 #include "DataTestSupport.h"
 #include "data/DataFiles.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "DataTestSupport.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 

@@ -22,7 +22,7 @@
 #include "support/LoopbackServer.h"
 #include "data/DataFiles.h"
 #include "data/NetworkManager.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

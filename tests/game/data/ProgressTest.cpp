@@ -4,7 +4,7 @@
 #include <set>
 
 #include "DataTestSupport.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/scene/Node.h"

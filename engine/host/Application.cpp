@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/host/Application.h"
 
 #include <SDL.h>
 

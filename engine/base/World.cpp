@@ -1,9 +1,8 @@
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 
 #include <utility>
 #include <vector>
 
-#include "engine/app/Director.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 
@@ -15,7 +14,14 @@ std::vector<std::pair<std::string, std::function<void()>>>& teardowns() {
     return list;
 }
 
+std::function<void()>& sceneTeardown() {
+    static std::function<void()> fn;
+    return fn;
+}
+
 }  // namespace
+
+void registerSceneReset(std::function<void()> teardown) { sceneTeardown() = std::move(teardown); }
 
 void registerReset(const std::string& name, std::function<void()> teardown) {
     for (auto& entry : teardowns()) {
@@ -29,7 +35,7 @@ void registerReset(const std::string& name, std::function<void()> teardown) {
 
 void resetWorld(unsigned seed) {
     // The scene goes first: its nodes may still point at services.
-    Director::destroyInstance();
+    if (sceneTeardown()) sceneTeardown()();
     auto& list = teardowns();
     for (auto it = list.rbegin(); it != list.rend(); ++it) it->second();
     Trace::getInstance().clear();
