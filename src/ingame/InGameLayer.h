@@ -233,6 +233,10 @@ public:
     float upgradeProgress = 0;        // percent the bar shows while it fills
     bool newMemberJoined = false;     // a new member just joined: Share starts play
 
+    // ---- Panels' own state (the panel files) ----
+    bool claimOpen = false;           // the completion panel awaits its claim; a coin bonus pays only then
+    bool continueOpen = false;        // the continue offer is running; a continue video pays only then
+
 protected:
     std::unique_ptr<bw::Node> newInstance() const override { return std::make_unique<InGameLayer>(); }
 
