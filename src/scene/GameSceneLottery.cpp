@@ -137,7 +137,7 @@ void GameScene::startLottery() {
 }
 
 void GameScene::onEvent(const bw::TrackEntry&, const bw::AnimationEvent& event) {
-    if (deliverNum != 2 || event.name != "zoom") return;
+    if (deliverNum != 2 || !event.data || event.getName() != "zoom") return;
     bw::Node* lottery = lotteryNode(this);
     if (!lottery) return;
     if (!lotteryZoomed) {
