@@ -22,7 +22,7 @@ bw::Node* playNode(const InGameLayer* layer, const char* name) {
 
 // The cover sprite of note i of the current pattern, or null.
 bw::Node* noteCover(const InGameLayer* layer, int i) {
-    bw::Node* layout = layer->getNoteLayout();
+    bw::Node* layout = panels::patternNode(layer);
     bw::Node* note = layout ? layout->getChildByName("note_" + std::to_string(i)) : nullptr;
     return note ? note->getChildByName("note_q") : nullptr;
 }
@@ -164,7 +164,7 @@ bool panels::releaseHint(InGameLayer* layer, bw::Widget* button, const std::stri
     }
     playSound("sound/hint_use.wav");
     button->setEnabled(false);
-    bw::Node* layout = layer->getNoteLayout();
+    bw::Node* layout = panels::patternNode(layer);
     if (layer->noteCount < 1 || !layout) {
         layer->showHint(true);
         return true;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "ingame/InGameLayer.h"
+#include "scene/GameScene.h"
 #include "services/ZoAdsManager.h"
 #include "services/ZoSoundManager.h"
 #include "services/ZoTextManager.h"
@@ -55,9 +56,44 @@ std::string formatCoins(float value) {
     return buffer;
 }
 
+bw::Node* patternNode(const InGameLayer* layer) {
+    if (!layer->nodeCenter || layer->noteCount < 1) return nullptr;
+    return layer->nodeCenter->getChildByName("Node_" + std::to_string(layer->noteCount));
+}
+
 bool videoOnScreen() { return ZoAdsManager::getInstance()->adOnScreen; }
 
 bool requestVideo(int kind) { return ZoAdsManager::getInstance()->showAdReward(kind); }
+
+namespace {
+
+GameScene* runningGameScene() { return dynamic_cast<GameScene*>(bw::Director::getInstance()->getRunningScene()); }
+
+InGameLayer* runningPlayScreen(const char* reward) {
+    GameScene* scene = runningGameScene();
+    InGameLayer* layer = scene ? scene->getInGame() : nullptr;
+    if (!layer) bw::log(bw::LogLevel::Warn, "ads: %s reward with no play screen running; dropped", reward);
+    return layer;
+}
+
+}  // namespace
+
+void connectAdRewards() {
+    ZoAdsManager::Hooks hooks;
+    hooks.showToast = [](bool show) {
+        if (GameScene* scene = runningGameScene()) scene->showToast(show);
+    };
+    hooks.getCompletedCoin = [](int byAd) {
+        if (InGameLayer* layer = runningPlayScreen("coin bonus")) layer->getCompletedCoin(byAd);
+    };
+    hooks.setHintAds = [](int type) {
+        if (InGameLayer* layer = runningPlayScreen("free hint")) layer->setHintAds(type);
+    };
+    hooks.setContinue = [] {
+        if (InGameLayer* layer = runningPlayScreen("continue")) layer->setContinue();
+    };
+    ZoAdsManager::getInstance()->setHooks(std::move(hooks));
+}
 
 float claimCoins(int levelCoin, bool byAd, float adBonus) {
     const float base = static_cast<float>(levelCoin);

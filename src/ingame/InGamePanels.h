@@ -49,6 +49,8 @@ bw::Size windowSize();
 std::string formatInt(int value);
 std::string formatCoins(float value);
 
+// The current pattern's note layout ("Node_%d" with noteCount under nodeCenter), or null.
+bw::Node* patternNode(const InGameLayer* layer);
 // True while a rewarded video covers the game (a second tap on an ad button is ignored).
 bool videoOnScreen();
 // Asks for a rewarded video paying `kind`; true when one is showing.
@@ -61,6 +63,11 @@ bool releasePause(InGameLayer* layer, bw::Widget* button, const std::string& nam
 bool releaseCompleted(InGameLayer* layer, bw::Widget* button, const std::string& name);
 bool releaseUpgrade(InGameLayer* layer, bw::Widget* button, const std::string& name);
 bool releaseGraduation(InGameLayer* layer, bw::Widget* button, const std::string& name);
+
+// Points the rewarded-video payouts and the no-ads toast at the running game scene and its
+// play screen, looked up when each payout arrives (a reward with no screen to take it is
+// logged as dropped).
+void connectAdRewards();
 
 // ---- Coin reward ----
 // Coins of one claim: the level's coin value, times the ad bonus when the claim came from a

@@ -81,7 +81,7 @@ bool panels::releaseSkip(InGameLayer* layer, bw::Widget* button, const std::stri
         layer->showTopButton(2, false);
         layer->showTopButton(3, false);
         layer->showHint(false);
-        if (bw::Node* pattern = layer->getNoteLayout()) pattern->setVisible(false);
+        if (bw::Node* pattern = panels::patternNode(layer)) pattern->setVisible(false);
         if (layer->nodeCenter) layer->nodeCenter->setVisible(false);
         if (layer->patternStep >= data->getLevelData(9)) {
             layer->showCompleted(true);

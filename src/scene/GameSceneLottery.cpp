@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "ingame/InGameLayer.h"
+#include "ingame/InGamePanels.h"
 #include "outgame/OutGameLayer.h"
 #include "scene/GameScene.h"
 #include "services/ZoSoundManager.h"
@@ -58,6 +59,8 @@ void play(const char* path) { ZoSoundManager::getInstance()->playEffect(path, fa
 }  // namespace
 
 void GameScene::initLottery() {
+    // The scene's overlays are built here once; the video rewards are wired to it with them.
+    panels::connectAdRewards();
     bw::Node* lottery = lotteryNode(this);
     if (!lottery) return;
     lottery->setPositionX(DataManager::getInstance()->screenWidth * 0.5f);

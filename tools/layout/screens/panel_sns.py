@@ -10,7 +10,7 @@ ROOT = Node("SNS", (0, 0), [
         ImageView("Icon_1", UI + "icon_camera.png", (540, 100)),
         ImageView("Icon_2", UI + "icon_more.png", (1040, 100)),
     ], anchor=(0, 0)),
-    ImageView("Img_Member", "code/face_sns_1.png", (110, 1664), size=(120, 120)),
+    ImageView("Img_Member", None, (110, 1664), size=(120, 120)),
     Text("Text_Name", (190, 1667), "", size=54, color=DARK, anchor=(0, 0.5)),
     Text("more", (996, 1672), "Follow", size=44, color="#3a86ff"),
     Panel("Panel_Photo", (540, 610), size=(1000, 1000), image=UI + "photo.png", anchor=(0.5, 0), children=[
