@@ -47,6 +47,11 @@ void ZoAdsManager::loadAdReward() {
 }
 
 bool ZoAdsManager::showAdReward(int kind) {
+    // A second tap while a video covers the game must not replace what that video pays.
+    if (adOnScreen) {
+        bw::log(bw::LogLevel::Info, "ads: a video is already showing; request for kind %d ignored", kind);
+        return false;
+    }
     rewardKind = kind;
     bw::RewardedAdProvider& ads = bw::rewardedAds();
     if (ads.isAvailable(kPlacement)) {

@@ -97,7 +97,9 @@ bool PanelTest::visible(const std::string& name) const {
 bool PanelTest::release(const std::string& name) {
     auto* button = get<bw::Widget>(name);
     if (!button) return false;
-    return layer->dispatchPanelRelease(button, name);
+    layer->onTouch(button, bw::TouchEventType::Began);
+    layer->onTouch(button, bw::TouchEventType::Ended);
+    return true;
 }
 
 void PanelTest::setCovered(int i, bool covered) {

@@ -26,7 +26,7 @@ protected:
     // The string of the text widget `name` under `parentName`.
     std::string textOf(const std::string& parentName, const std::string& name = "Text") const;
     bool visible(const std::string& name) const;
-    // Releases the button `name` as the layer's touch dispatch does.
+    // Presses and releases the button `name` through the layer's touch dispatch.
     bool release(const std::string& name);
     // Sets note i of the fixture's pattern covered or not.
     void setCovered(int i, bool covered);
