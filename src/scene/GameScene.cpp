@@ -9,7 +9,9 @@
 #include "engine/sceneio/SceneReader.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Text.h"
-#include "scene/GameSceneLayers.h"
+#include "character/CharacterLayer.h"
+#include "ingame/InGameLayer.h"
+#include "outgame/OutGameLayer.h"
 #include "services/ZoSoundManager.h"
 #include "services/ZoTextManager.h"
 
@@ -191,12 +193,9 @@ void GameScene::resetStart() {
         if (member) {
             member->setName("SPINE");
             member->setPosition(0, 590);
-            member->setStartListener([character](const bw::TrackEntry& e) { character->onStart(e); });
-            member->setCompleteListener([character](const bw::TrackEntry& e) { character->onComplete(e); });
-            member->setEventListener(
-                [character](const bw::TrackEntry& e, const auto& ev) { character->onEvent(e, ev); });
             bw::SkeletonNode* added = holder->addChild(std::move(member), 0);
             data->setAdjustPosY(added);
+            character->setListeners(added);
         }
     }
     if (OutGameLayer* outGame = getOutGame()) {
