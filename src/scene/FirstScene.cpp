@@ -1,6 +1,14 @@
 #include "scene/FirstScene.h"
 
 #include "engine/app/Director.h"
-#include "scene/DataSummaryScene.h"
+#include "engine/base/Log.h"
+#include "scene/GameScene.h"
 
-void startFirstScene() { bw::Director::getInstance()->runWithScene(DataSummaryScene::create()); }
+void startFirstScene() {
+    std::unique_ptr<GameScene> scene = GameScene::createScene();
+    if (!scene) {
+        bw::log(bw::LogLevel::Error, "the game scene could not be built");
+        return;
+    }
+    bw::Director::getInstance()->runWithScene(std::move(scene));
+}

@@ -12,6 +12,7 @@
 #include "character/CharacterLayer.h"
 #include "ingame/InGameLayer.h"
 #include "outgame/OutGameLayer.h"
+#include "services/ZoAdsManager.h"
 #include "services/ZoSoundManager.h"
 #include "services/ZoTextManager.h"
 
@@ -46,6 +47,7 @@ std::unique_ptr<GameScene> GameScene::createScene() {
 }
 
 bool GameScene::init() {
+    setName("Game");
     checkOutgameBGNum();
     initData();
     initBG();
@@ -54,6 +56,14 @@ bool GameScene::init() {
     initInGame();
     initLottery();
     initToast();
+    // The no-video toast shows on whichever game scene is running when it is asked for.
+    ZoAdsManager::Hooks hooks = ZoAdsManager::getInstance()->getHooks();
+    hooks.showToast = [](bool show) {
+        if (auto* scene = dynamic_cast<GameScene*>(bw::Director::getInstance()->getRunningScene())) {
+            scene->showToast(show);
+        }
+    };
+    ZoAdsManager::getInstance()->setHooks(std::move(hooks));
     if (OutGameLayer* outGame = getOutGame()) outGame->showOutGame(true);
     ZoSoundManager::getInstance()->playBGM(true);
     scheduleUpdate();

@@ -10,7 +10,7 @@ const char* const kLaunchOrder[] = {"common", "charani", "aniset", "chapter", "l
                                     "member", "member_a", "member_b", "pattern"};
 
 TEST(Launch, RequestsTheNineFilesInOrderAndOpensTheFirstScene) {
-    e2e::GameRun run = e2e::runGame("advance 1\nexpect-visible Text_Title\n");
+    e2e::GameRun run = e2e::runGame("advance 1\nexpect-visible Button_Play\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::vector<std::string> requests = run.kind("http-request");
@@ -27,12 +27,12 @@ TEST(Launch, RequestsTheNineFilesInOrderAndOpensTheFirstScene) {
     std::vector<std::string> scenes = run.kind("scene");
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(e2e::field(scenes[0], "name"), "Launch");
-    EXPECT_EQ(e2e::field(scenes[1], "name"), "DataSummary");
+    EXPECT_EQ(e2e::field(scenes[1], "name"), "Game");
     EXPECT_EQ(run.kind("keep_screen_on").size(), 1u);
 }
 
 TEST(Launch, ADataUrlWithNothingBehindItStillStartsFromTheBundledCopies) {
-    e2e::GameRun run = e2e::runGame("advance 6\nexpect-visible Text_Title\n",
+    e2e::GameRun run = e2e::runGame("advance 6\nexpect-visible Button_Play\n",
                                     {"--data-url", "file:///nonexistent/brawnly-data"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.kind("http-request").size(), 36u);

@@ -47,7 +47,7 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrderAndTheDataArrives) {
 
     advance(1);
     ASSERT_NE(bw::Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_EQ(bw::Director::getInstance()->getRunningScene()->getName(), "DataSummary");
+    EXPECT_EQ(bw::Director::getInstance()->getRunningScene()->getName(), "Game");
 }
 
 TEST_F(GameAppTest, BackgroundStopsTheFrameLoopAndPausesAudioUntilForeground) {

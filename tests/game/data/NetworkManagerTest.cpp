@@ -164,7 +164,7 @@ TEST_F(NetworkManagerTest, ServedRefusedAndGarbageFilesStillReachTheFirstSceneWi
     runUntilStarted();
 
     ASSERT_TRUE(NetworkManager::getInstance()->isSceneStarted());
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(sceneStarts(), 1);
     // The served member file was used; the refused and broken ones came from the bundle.
     EXPECT_EQ(data().memberTexts[0][0], "str_served_name__");
@@ -193,7 +193,7 @@ TEST_F(NetworkManagerTest, ADeadServerFallsBackToTheBundledDataForAllNine) {
 
     runUntilStarted();
 
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(sceneStarts(), 1);
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
     EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9 * (1 + NetworkManager::maxRetries()));
@@ -236,7 +236,7 @@ TEST_F(NetworkManagerTest, FilesWithNoUsableRowsAreRetriedThenReadFromTheBundle)
 
     runUntilStarted();
 
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(server.hits("level"), 1 + NetworkManager::maxRetries());
     EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::maxRetries());
     EXPECT_EQ(server.hits("member_a"), 1);
@@ -258,7 +258,7 @@ TEST_F(NetworkManagerTest, TheBundledDataLoadsFirstTimeFromAFolderWithAwkwardCha
 
     runUntilStarted();
 
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
     EXPECT_FALSE(log.contains("retrying")) << log.lines().front();
     files.setResourceRoot(realRoot);
@@ -268,7 +268,7 @@ TEST_F(NetworkManagerTest, CredentialsInTheDataUrlNeverReachTheLog) {
     bw::LogCapture log;
     launchDownload("http://player:s3cret@127.0.0.1:" + std::to_string(closedPort()));
     runUntilStarted();
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_TRUE(log.contains("retrying http://127.0.0.1:"));
     EXPECT_FALSE(log.contains("s3cret"));
 }
@@ -299,7 +299,7 @@ TEST_F(NetworkManagerTest, ABodyWithANulByteIsRejectedAndTheBundledCopyUsed) {
 
     runUntilStarted();
 
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(server.hits("chapter"), 1 + NetworkManager::maxRetries());
     EXPECT_GT(data().chapterGymGroup[0], 0);
 }
@@ -337,7 +337,7 @@ TEST_F(NetworkManagerTest, APositionalFileWithOneUnusableRowFallsBackAsAWhole) {
 
     runUntilStarted();
 
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(server.hits("level"), 1 + NetworkManager::maxRetries());
     EXPECT_TRUE(log.contains("level.json row 5 \"chapter\": 4294967297 is outside the int range"));
     EXPECT_TRUE(log.contains("level.json row 5 is unusable"));
@@ -359,7 +359,7 @@ TEST_F(NetworkManagerTest, RetryDelaysComeFromTheSettings) {
     launchDownload(server.baseUrl());
     runUntilStarted();
     EXPECT_EQ(server.hits("pattern"), 1) << "no retries: straight to the bundled copy";
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
 
     bw::resetWorld();
     DataServer second;
@@ -371,7 +371,7 @@ TEST_F(NetworkManagerTest, RetryDelaysComeFromTheSettings) {
     EXPECT_EQ(NetworkManager::getInstance()->progress(1).state, NetworkManager::FileState::Retrying);
     runUntilStarted();
     EXPECT_EQ(second.hits("charani"), 3);
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
 }
 
 // A server that accepts every request and never answers: each file falls back to its

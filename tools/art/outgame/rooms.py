@@ -81,10 +81,27 @@ def hooks():
     return s
 
 
+# The floor ships as a 2 x 2 grid of tiles: smaller quads keep the software renderer's
+# texture mapping exact.
+TILE_W, TILE_H = FLOOR_W // 2, FLOOR_H // 2
+
+
+def floor_tiles(number):
+    whole = floor(number)
+    tiles = {}
+    for row in range(2):
+        for col in range(2):
+            t = Svg(TILE_W, TILE_H)
+            t.defs = list(whole.defs)
+            t.body = ['<g transform="translate(%d %d)">' % (-col * TILE_W, -(1 - row) * TILE_H)] + whole.body + ["</g>"]
+            tiles["outgame_gym/room%d_floor_%d.png" % (number, row * 2 + col + 1)] = t
+    return tiles
+
+
 def pictures():
     out = {}
     for n in (1, 2):
-        out["outgame_gym/room%d_floor.png" % n] = floor(n)
+        out.update(floor_tiles(n))
         out["outgame_gym/room%d_wall.png" % n] = wall(n)
     out["outgame_gym/room1_window.png"] = window()
     out["outgame_gym/room1_shelf.png"] = shelf()

@@ -18,6 +18,7 @@ from equipment import EQUIPMENT, TWO_IMAGE  # noqa: E402
 
 # The wall's lower edge; everything hung on the wall is placed from it by the game.
 WALL_Y = 1100
+CEILING = {1: "#78b6ea", 2: "#e9a0b9"}
 TITLE = "#ffffff"
 TITLE_OUTLINE = "#2b2340"
 
@@ -40,8 +41,15 @@ def equipment_images(room):
 
 def room(number):
     children = [
+        # The wall colour behind everything reaches the top of any screen.
         Panel("Panel_BG", (0, 0), size=(1080, 1920), anchor=(0, 0), children=[
-            ImageView("floor", "outgame_gym/room%d_floor.png" % number, (540, 0), anchor=(0.5, 0)),
+            Panel("ceiling", (-270, 0), size=(1620, 2400), anchor=(0, 0), background=CEILING[number]),
+        ] + [
+            # Tile k of the floor's 2 x 2 grid, bottom row first.
+            ImageView("floor_%d" % k, "outgame_gym/room%d_floor_%d.png" % (number, k),
+                      (-270 + ((k - 1) % 2) * 810, ((k - 1) // 2) * 700), anchor=(0, 0))
+            for k in (1, 2, 3, 4)
+        ] + [
             # Stretched to (1620, window height - 1252) by the game.
             ImageView("wall", "outgame_gym/room%d_wall.png" % number, (540, WALL_Y), anchor=(0.5, 0),
                       size=(1620, 668)),
