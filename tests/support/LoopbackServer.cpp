@@ -82,6 +82,8 @@ void LoopbackServer::release() {
     changed_.notify_all();
 }
 
+bool LoopbackServer::sendBytes(int fd, const std::string& bytes) { return sendAll(fd, bytes); }
+
 bool LoopbackServer::waitForRelease(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, limit, [this] { return released_; });
@@ -116,7 +118,16 @@ void LoopbackServer::serve(int fd) {
     long n = -1;
     int status = 200;
     std::string body;
-    if (routes_ && routes_(path, status, body)) {
+    RawEnd raw = rawRoutes_ ? rawRoutes_(path, fd) : RawEnd::NotMine;
+    if (raw == RawEnd::Reset) {
+        linger abort{1, 0};  // close with RST instead of FIN
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(fd);
+        return;
+    }
+    if (raw == RawEnd::Close) {
+        // Answered by the raw route.
+    } else if (routes_ && routes_(path, status, body)) {
         sendAll(fd, reply(status, body));
     } else if (path.rfind("/text/", 0) == 0) {
         sendAll(fd, reply(200, path.substr(6)));

@@ -40,11 +40,19 @@ public:
     using Routes = std::function<bool(const std::string& path, int& status, std::string& body)>;
     void setRoutes(Routes routes) { routes_ = std::move(routes); }
 
+    // Routes that write raw bytes to the connection (broken answers: resets, stalls,
+    // drips). Asked before setRoutes' routes; the answer says how the connection ends.
+    enum class RawEnd { NotMine, Close, Reset };
+    using RawRoutes = std::function<RawEnd(const std::string& path, int fd)>;
+    void setRawRoutes(RawRoutes routes) { rawRoutes_ = std::move(routes); }
+    // Writes all of `bytes`; false once the client has gone.
+    static bool sendBytes(int fd, const std::string& bytes);
+    // Waits up to `limit` or until release() (or the server stops); true when released.
+    bool waitForRelease(std::chrono::milliseconds limit);
+
 private:
     void acceptLoop();
     void serve(int fd);
-    // Waits up to `limit` or until release(); true when released.
-    bool waitForRelease(std::chrono::milliseconds limit);
 
     int listenFd_ = -1;
     int port_ = 0;
@@ -55,6 +63,7 @@ private:
     bool stopping_ = false;
     int gathered_ = 0;
     Routes routes_;
+    RawRoutes rawRoutes_;
     std::vector<std::thread> connections_;
 };
 
