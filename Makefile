@@ -28,13 +28,14 @@ asan-test: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Every benchmark, then the table of goals (figure, goal, result, met or short).
-# Each fuzz target for FUZZ_TIME seconds (one core each, one after another).
+# Each fuzz target for FUZZ_TIME seconds (one core each, one after another; FUZZ_PARALLEL=N
+# runs N at once).
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@fuzz/run $(FUZZ_TIME)
 
+# Every benchmark, then the table of goals (figure, goal, result, met or short).
 bench: build
 	@mkdir -p build/bench
 	@for b in build/bin/bench_*; do echo "== $$b"; \
