@@ -59,6 +59,9 @@ void InGameLayer::setInGameStart(bool withTrainer) {
 }
 
 void InGameLayer::setAnimationStart(int n) {
+    // setInGameStart has already sent a level beyond the playable one back to the menu.
+    auto& dm = *DataManager::getInstance();
+    if (dm.getLevel() > dm.playableLevel) return;
     setAnimationName(0, named("cheerup_%d", n));
     if (n != 1) return;
     for (Node* part : stageParts(*this)) {

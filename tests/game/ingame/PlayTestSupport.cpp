@@ -85,6 +85,7 @@ void PlayTest::makeLevel(const std::vector<Pattern>& patterns) {
         }
     }
     dm.setLevel(1);
+    bw::Trace::getInstance().clear();
 
     scene_ = startScene();
     ASSERT_NE(scene_, nullptr);
@@ -181,6 +182,13 @@ void PlayTest::press(bw::Node* widget) {
 void PlayTest::release(bw::Node* widget) {
     ASSERT_NE(widget, nullptr);
     bw::Director::getInstance()->getEventDispatcher().dispatchTouch(bw::TouchPhase::Ended, touchId_, centreOf(widget));
+    ++touchId_;
+}
+
+void PlayTest::dragOffAndLift() {
+    auto& touches = bw::Director::getInstance()->getEventDispatcher();
+    touches.dispatchTouch(bw::TouchPhase::Moved, touchId_, {5, 5});
+    touches.dispatchTouch(bw::TouchPhase::Ended, touchId_, {5, 5});
     ++touchId_;
 }
 

@@ -53,6 +53,8 @@ protected:
     void press(bw::Node* widget);
     void release(bw::Node* widget);
     void tap(bw::Node* widget);
+    // Drags the pressed finger off to the screen's corner and lifts it there.
+    void dragOffAndLift();
     // Marks the moment timelines are measured from (the last touch); runs frames until
     // `seconds` after it. A chain that a call-back starts begins with the next frame, so
     // the Parts' moments are checked one frame either side.
