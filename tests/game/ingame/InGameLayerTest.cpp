@@ -57,8 +57,8 @@ TEST_F(InGameLayerTest, PressAnimationsFollowTheButtonsGroup) {
         {"Button_Skip_OK", 0.602f, 0.651f, 0.7f},  // on its way back up from 0.602
         {"Button_FreeHint_1", 0.602f, 0.651f, 0.7f},
         {"Button_Pause", 1.0f, 1.0f, 1.0f},
-        {"Button_Share_No", 1.0f, 1.0f, 1.0f},
         {"Button_Claim_Test", 0.86f, 1.1f, 1.0f},
+        {"Button_Share_No", 1.0f, 1.0f, 1.0f},  // last: its release opens the lottery over the screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Widget.h"
+#include "outgame/OutGameLayer.h"
 
 namespace playtest {
 
@@ -110,6 +111,8 @@ void PlayTest::makeLevel(const std::vector<Pattern>& patterns) {
     replaceChild(holder, standIn("SPINE_TRAINER", moves));
     ensureChild(holder, "blue_on")->setVisible(false);
     if (CharacterLayer* characters = scene_->getCharacter()) characters->characterNode = holder;
+    // The menu's play button hides the menu before play starts; tests enter play directly.
+    if (OutGameLayer* menu = scene_->getOutGame(); menu && menu->outGameNode) menu->outGameNode->setVisible(false);
     runFrames(1);
 }
 
