@@ -13,11 +13,11 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
-#include "engine/driver/NodeReading.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/sceneio/NodeKinds.h"
 
 namespace bw {
 namespace {
@@ -86,7 +86,7 @@ std::string number(double v) {
 }
 
 void dumpNode(const Node& node, std::string& out, int depth) {
-    NodeInspection info = inspectNode(node);
+    NodeDescription info = describeNode(node);
     Vec2 world = node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
     std::string pad(static_cast<size_t>(depth) * 2, ' ');
     out += pad + "{\"name\":" + jsonQuote(node.getName()) + ",\"kind\":" + jsonQuote(node.kind());
@@ -140,7 +140,7 @@ bool Driver::isShown(const std::string& path) const {
     return n && n->isVisibleInTree();
 }
 
-std::string Driver::textOf(const Node& node) const { return inspectNode(node).text; }
+std::string Driver::textOf(const Node& node) const { return describeNode(node).text; }
 
 Vec2 Driver::centreOf(const Node& node) const {
     Size s = node.getContentSize();
@@ -333,7 +333,7 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
         if (!takes(2)) return misuse("expect-anim needs PATH NAME");
         Node* n = find(words[1]);
         if (!n) return fail("no node at that path");
-        std::string got = inspectNode(*n).animation;
+        std::string got = describeNode(*n).animation;
         if (got != words[2]) return fail("found animation \"" + got + "\"");
         return true;
     }

@@ -62,12 +62,4 @@ private:
 // Runs the script file (or "-" for standard input) against the running game; the exit code.
 int runDriverScript(const std::string& file);
 
-// What the driver reads off a node for dumps and expectations.
-struct NodeInspection {
-    std::string text;
-    std::string texture;
-    std::string animation;
-};
-NodeInspection inspectNode(const Node& node);
-
 }  // namespace bw

@@ -2,21 +2,35 @@
 
 #include <cfloat>
 #include <cmath>
-
 #include <cstdio>
-#include <functional>
-#include <unordered_map>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
-#include "engine/sceneio/WidgetProperties.h"
+#include "engine/sceneio/NodeKinds.h"
 
 namespace bw {
 
-void PropertyReader::fail(const std::string& message) {
-    if (error_.message.empty()) {
-        error_.path = path_;
-        error_.message = message;
+PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,
+                               std::string prefix)
+    : object_(object), source_(std::move(source)), path_(std::move(path)), prefix_(std::move(prefix)) {}
+
+bool PropertyReader::has(const char* key) {
+    known_.insert(key);
+    return object_.HasMember(key);
+}
+
+void PropertyReader::fail(const std::string& message) const {
+    log(LogLevel::Error, "scene file %s: node %s: %s%s", source_.c_str(), path_.c_str(), prefix_.c_str(),
+        message.c_str());
+}
+
+void PropertyReader::reportUnknown(const char* const* reserved) const {
+    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        bool skip = known_.count(key) > 0;
+        for (const char* const* r = reserved; !skip && r && *r; ++r) skip = key == *r;
+        if (!skip) fail("unknown property \"" + key + "\" ignored");
     }
 }
 
@@ -54,6 +68,17 @@ bool PropertyReader::readInt(const char* key, int& out) {
     return true;
 }
 
+bool PropertyReader::readIntIn(const char* key, int low, int high, int& out) {
+    int value = 0;
+    if (!readInt(key, value)) return false;
+    if (value < low || value > high) {
+        fail(std::string("\"") + key + "\" must be " + std::to_string(low) + ".." + std::to_string(high));
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool PropertyReader::readBool(const char* key, bool& out) {
     if (!has(key)) return false;
     const auto& v = object_[key];
@@ -68,7 +93,8 @@ bool PropertyReader::readBool(const char* key, bool& out) {
 bool PropertyReader::readVec2(const char* key, Vec2& out) {
     if (!has(key)) return false;
     const auto& v = object_[key];
-    if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) {
+    auto finite = [](const rapidjson::Value& n) { return n.IsNumber() && std::fabs(n.GetDouble()) <= FLT_MAX; };
+    if (!v.IsArray() || v.Size() != 2 || !finite(v[0]) || !finite(v[1])) {
         fail(std::string("\"") + key + "\" must be [x, y]");
         return false;
     }
@@ -109,105 +135,78 @@ bool PropertyReader::readColor(const char* key, Color3B& out) {
     return false;
 }
 
-const rapidjson::Value* PropertyReader::object(const char* key) {
+bool PropertyReader::readChoice(const char* key, const char* const* choices, int& out) {
+    std::string text;
+    if (!readString(key, text)) return false;
+    std::string list;
+    for (int i = 0; choices[i]; ++i) {
+        if (text == choices[i]) {
+            out = i;
+            return true;
+        }
+        list += std::string(i ? (choices[i + 1] ? ", " : " or ") : "") + choices[i];
+    }
+    fail(std::string("\"") + key + "\" must be " + list);
+    return false;
+}
+
+std::unique_ptr<PropertyReader> PropertyReader::nested(const char* key) {
     if (!has(key)) return nullptr;
     const auto& v = object_[key];
     if (!v.IsObject()) {
         fail(std::string("\"") + key + "\" must be an object");
         return nullptr;
     }
-    return &v;
+    return std::make_unique<PropertyReader>(v, source_, path_, prefix_ + key + ": ");
 }
 
-namespace {
-
-void applyNodeProperties(Node& node, PropertyReader& p) {
-    std::string text;
-    float f = 0;
-    int i = 0;
-    bool b = false;
-    Vec2 v;
-    Size s;
-    Color3B c;
-    if (p.readInt("tag", i)) node.setTag(i);
-    if (p.readSize("size", s)) node.setContentSize(s);
-    if (p.readVec2("anchor", v)) node.setAnchorPoint(v);
-    if (p.readVec2("position", v)) node.setPosition(v);
-    if (p.isNumber("scale")) {
-        if (p.readFloat("scale", f)) node.setScale(f);
-    } else if (p.readVec2("scale", v)) {
-        node.setScale(v.x, v.y);
-    }
-    if (p.readFloat("rotation", f)) node.setRotation(f);
-    if (p.readInt("opacity", i)) {
-        if (i < 0 || i > 255) p.fail("\"opacity\" must be 0..255");
-        node.setOpacity(static_cast<uint8_t>(i));
-    }
-    if (p.readColor("color", c)) node.setColor(c);
-    if (p.readBool("visible", b)) node.setVisible(b);
-    if (p.readInt("z", i)) node.setLocalZOrder(i);
-}
-
-void applySpriteProperties(Sprite& sprite, PropertyReader& p) {
-    std::string text;
-    bool b = false;
-    Size keep = sprite.getContentSize();
-    bool sized = p.has("size");
-    if (p.readString("texture", text)) sprite.setTexture(text);
-    if (sized) sprite.setContentSize(keep);
-    if (p.readBool("flipX", b)) sprite.setFlippedX(b);
-    if (p.readBool("flipY", b)) sprite.setFlippedY(b);
-}
-
-}  // namespace
-
-std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath, SceneBuildError& error) {
+std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath,
+                                const std::string& source) {
     if (!object.IsObject()) {
-        error = {parentPath, "a node must be a JSON object"};
+        log(LogLevel::Error, "scene file %s: node %s: a node must be a JSON object; skipped", source.c_str(),
+            parentPath.empty() ? "(root)" : parentPath.c_str());
         return nullptr;
     }
     std::string name;
     if (object.HasMember("name") && object["name"].IsString()) name = object["name"].GetString();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (path.empty() || path.back() == '/') path += "(unnamed)";
-    PropertyReader p(object, error, path);
+    PropertyReader p(object, source, path);
     p.readString("name", name);
 
-    std::string kind = "Node";
-    p.readString("kind", kind);
-    std::unique_ptr<Node> node;
-    Node* childParent = nullptr;
-    if (kind == "Node") {
-        node = Node::create();
-    } else if (kind == "Sprite") {
-        node = Sprite::create();
-    } else {
-        node = createWidgetNode(kind);
-        if (!node) {
-            p.fail("unknown kind \"" + kind + "\"");
-            return nullptr;
-        }
+    std::string kindName = "Node";
+    p.readString("kind", kindName);
+    const NodeKind* kind = findNodeKind(kindName);
+    if (!kind || !kind->create) {
+        p.fail("unknown kind \"" + kindName + "\"; loaded as a plain Node");
+        kind = findNodeKind("Node");
     }
+    std::unique_ptr<Node> node = kind->create(p);
     node->setName(name);
-    applyNodeProperties(*node, p);
-    if (auto* sprite = dynamic_cast<Sprite*>(node.get())) applySpriteProperties(*sprite, p);
-    childParent = applyWidgetProperties(*node, p);
-    if (!childParent) childParent = node.get();
-    if (!p.ok()) return nullptr;
 
-    if (object.HasMember("children")) {
+    // Base kinds read first: a widget's own size rule may then override a node's.
+    std::vector<const NodeKind*> chain;
+    forEachKindUpward(kind, [&](const NodeKind& k) { chain.push_back(&k); });
+    Node* childParent = node.get();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!(*it)->read) continue;
+        if (Node* inner = (*it)->read(*node, p)) childParent = inner;
+    }
+
+    if (p.has("children")) {
         const auto& children = object["children"];
         if (!children.IsArray()) {
             p.fail("\"children\" must be an array");
-            return nullptr;
-        }
-        for (const auto& c : children.GetArray()) {
-            std::unique_ptr<Node> child = buildNode(c, path, error);
-            if (!child) return nullptr;
-            int z = child->getLocalZOrder();
-            childParent->addChild(std::move(child), z);
+        } else {
+            for (const auto& c : children.GetArray()) {
+                std::unique_ptr<Node> child = buildNode(c, path, source);
+                if (!child) continue;
+                int z = child->getLocalZOrder();
+                childParent->addChild(std::move(child), z);
+            }
         }
     }
+    p.reportUnknown();
     return node;
 }
 

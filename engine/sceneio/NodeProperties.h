@@ -1,9 +1,11 @@
 #pragma once
-// Building one node of a scene file from its JSON object: the shared node properties and
-// each kind's own. Errors stop the build and name the node path.
+// Building the nodes of a scene file from their JSON objects. A property that is unknown
+// or of the wrong type logs one line naming the file, the node path and the property, and
+// is skipped; the rest of the node and of the file still loads.
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -13,43 +15,52 @@ namespace bw {
 
 class Node;
 
-struct SceneBuildError {
-    std::string path;
-    std::string message;
-};
-
-// Reads typed properties of one node object, remembering the first type error.
+// Reads typed properties of one node object and remembers which keys were asked for.
 class PropertyReader {
 public:
-    PropertyReader(const rapidjson::Value& object, SceneBuildError& error, std::string path)
-        : object_(object), error_(error), path_(std::move(path)) {}
+    // `source` names the file and `path` the node in error lines; `prefix` names a nested
+    // object ("title: ").
+    PropertyReader(const rapidjson::Value& object, std::string source, std::string path, std::string prefix = {});
 
-    bool has(const char* key) const { return object_.HasMember(key); }
-    bool isNumber(const char* key) const { return has(key) && object_[key].IsNumber(); }
-    bool ok() const { return error_.message.empty(); }
+    // True when the key is present; either way the key counts as known.
+    bool has(const char* key);
+    bool isNumber(const char* key) { return has(key) && object_[key].IsNumber(); }
     const std::string& path() const { return path_; }
+    const std::string& source() const { return source_; }
 
     // Each returns true when the key is present and well-typed (and writes `out`); an
-    // absent key returns false and leaves `out`; a badly typed one records an error.
+    // absent key returns false and leaves `out`; a badly typed one logs a line.
     bool readString(const char* key, std::string& out);
     bool readFloat(const char* key, float& out);
     bool readInt(const char* key, int& out);
+    // An integer within [low, high].
+    bool readIntIn(const char* key, int low, int high, int& out);
     bool readBool(const char* key, bool& out);
     bool readVec2(const char* key, Vec2& out);
     bool readSize(const char* key, Size& out);
     // "#rrggbb" or [r, g, b] (0..255).
     bool readColor(const char* key, Color3B& out);
-    // An object member, or nullptr.
-    const rapidjson::Value* object(const char* key);
-    void fail(const std::string& message);
+    // One of `choices` (nullptr-terminated); `out` is its index.
+    bool readChoice(const char* key, const char* const* choices, int& out);
+    // A reader of an object member ("title": {...}), or nullptr when absent or no object.
+    std::unique_ptr<PropertyReader> nested(const char* key);
+
+    // Logs one line about this node: "scene file F: node P: message".
+    void fail(const std::string& message) const;
+    // Logs every member no read asked for, except `reserved` ones (nullptr-terminated).
+    void reportUnknown(const char* const* reserved = nullptr) const;
 
 private:
     const rapidjson::Value& object_;
-    SceneBuildError& error_;
+    std::string source_;
     std::string path_;
+    std::string prefix_;
+    std::set<std::string> known_;
 };
 
-// Builds the node (and its children) described by `object`; nullptr with `error` set.
-std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath, SceneBuildError& error);
+// Builds the node (and its children) described by `object`, in file `source`, below the
+// node path `parentPath`. Null only when `object` is no JSON object (logged).
+std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath,
+                                const std::string& source);
 
 }  // namespace bw

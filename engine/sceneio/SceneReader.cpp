@@ -53,14 +53,7 @@ std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::st
             sourceName.c_str(), kMaxSceneDepth);
         return nullptr;
     }
-    SceneBuildError error;
-    std::unique_ptr<Node> root = buildNode(doc["root"], "", error);
-    if (!root) {
-        log(LogLevel::Error, "scene file %s: node %s: %s", sourceName.c_str(),
-            error.path.empty() ? "(root)" : error.path.c_str(), error.message.c_str());
-        return nullptr;
-    }
-    return root;
+    return buildNode(doc["root"], "", sourceName);
 }
 
 std::unique_ptr<Node> loadSceneFile(const std::string& name) {

@@ -1,10 +1,15 @@
-// Scene files: every kind and property loads; broken files load nothing and say where.
+// Scene files: every kind and property loads; a bad property or kind says where and the
+// rest loads; only a file that is not JSON loads nothing.
 #include <gtest/gtest.h>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/sceneio/NodeKinds.h"
+#include "engine/sceneio/NodeProperties.h"
 #include "engine/sceneio/SceneReader.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
@@ -51,18 +56,11 @@ TEST_F(SceneReader, TheDemoFixtureLoadsEveryKindWithItsProperties) {
     EXPECT_NE(dynamic_cast<LoadingBar*>(root->getChildByName("Bar_Energy")), nullptr);
 }
 
-TEST_F(SceneReader, BrokenFilesLoadNothingAndNameTheFileAndTheNodePath) {
+TEST_F(SceneReader, OnlyAFileThatIsNotAJsonSceneLoadsNothing) {
     struct Case { const char* json; const char* expected; };
     const Case cases[] = {
         {"{\"root\": {\"name\": \"A\", \"children\": [", "malformed JSON at offset"},
         {"[1, 2]", "no \"root\" node object"},
-        {"{\"root\": {\"name\": \"A\", \"children\": [{\"name\": \"B\", \"kind\": \"Gizmo\"}]}}", "node A/B: unknown kind \"Gizmo\""},
-        {"{\"root\": {\"name\": \"A\", \"children\": [{\"name\": \"B\", \"children\": [{\"name\": \"C\", \"position\": [1]}]}]}}",
-         "node A/B/C: \"position\" must be [x, y]"},
-        {"{\"root\": {\"name\": \"A\", \"opacity\": 300}}", "node A: \"opacity\" must be 0..255"},
-        {"{\"root\": {\"name\": \"A\", \"kind\": \"Text\", \"hAlign\": \"middle\"}}", "\"hAlign\" must be left, center or right"},
-        {"{\"root\": {\"name\": \"A\", \"children\": {\"name\": \"B\"}}}", "\"children\" must be an array"},
-        {"{\"root\": {\"name\": \"A\", \"kind\": \"Button\", \"title\": {\"size\": \"big\"}}}", "title: \"size\" must be a number"},
     };
     for (const auto& c : cases) {
         LogCapture capture;
@@ -70,6 +68,110 @@ TEST_F(SceneReader, BrokenFilesLoadNothingAndNameTheFileAndTheNodePath) {
         ASSERT_EQ(capture.lines().size(), 1u) << c.json;
         EXPECT_TRUE(capture.contains("csb/Broken.csb")) << capture.lines()[0];
         EXPECT_TRUE(capture.contains(c.expected)) << capture.lines()[0];
+    }
+}
+
+TEST_F(SceneReader, ABadPropertyOrKindLogsOneLineNamingFileNodeAndPropertyAndTheRestLoads) {
+    struct Case { const char* node; const char* expected; };
+    const Case cases[] = {
+        {"{\"name\": \"B\", \"kind\": \"Gizmo\"}", "node A/B: unknown kind \"Gizmo\""},
+        {"{\"name\": \"B\", \"position\": [1]}", "node A/B: \"position\" must be [x, y]"},
+        {"{\"name\": \"B\", \"opacity\": 300}", "node A/B: \"opacity\" must be 0..255"},
+        {"{\"name\": \"B\", \"kind\": \"Text\", \"hAlign\": \"middle\"}", "\"hAlign\" must be left, center or right"},
+        {"{\"name\": \"B\", \"children\": {\"name\": \"C\"}}", "node A/B: \"children\" must be an array"},
+        {"{\"name\": \"B\", \"kind\": \"Button\", \"title\": {\"size\": \"big\"}}", "node A/B: title: \"size\" must be a number"},
+        {"{\"name\": \"B\", \"kind\": \"Sprite\", \"textur\": \"x.png\"}", "node A/B: unknown property \"textur\""},
+        {"{\"name\": \"B\", \"kind\": \"Button\", \"title\": {\"colour\": \"#ffffff\"}}", "node A/B: title: unknown property \"colour\""},
+        {"{\"name\": \"B\", \"kind\": \"Skeleton\"}", "node A/B: a Skeleton needs \"skeleton\" and \"atlas\""},
+    };
+    for (const auto& c : cases) {
+        // The bad node sits between two good ones, each with a property after the bad one.
+        std::string json = std::string("{\"root\": {\"name\": \"A\", \"children\": [{\"name\": \"Before\"}, ") + c.node +
+                           ", {\"name\": \"After\", \"position\": [5, 6]}]}}";
+        LogCapture capture;
+        std::unique_ptr<Node> root = loadSceneFromString(json, "csb/Partial.csb");
+        ASSERT_NE(root, nullptr) << c.node;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.node;
+        EXPECT_TRUE(capture.contains("scene file csb/Partial.csb")) << capture.lines()[0];
+        EXPECT_TRUE(capture.contains(c.expected)) << capture.lines()[0];
+        EXPECT_EQ(root->getChildrenCount(), 3u) << c.node;
+        ASSERT_NE(root->getChildByName("B"), nullptr) << c.node;
+        ASSERT_NE(root->getChildByName("After"), nullptr) << c.node;
+        EXPECT_EQ(root->getChildByName("After")->getPosition(), Vec2(5, 6)) << c.node;
+    }
+}
+
+TEST_F(SceneReader, AWrongValueLeavesThatPropertyAtItsDefaultAndKeepsTheOthers) {
+    LogCapture capture;
+    auto root = loadSceneFromString(
+        "{\"root\": {\"name\": \"A\", \"position\": \"left\", \"opacity\": 999, \"rotation\": 30, \"tag\": 7}}",
+        "csb/Values.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(root->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(root->getOpacity(), 255);
+    EXPECT_EQ(root->getRotation(), 30);
+    EXPECT_EQ(root->getTag(), 7);
+}
+
+TEST_F(SceneReader, LabelAndSkeletonKindsLoadWithTheirOwnProperties) {
+    LogCapture capture;
+    auto root = loadSceneFromString(
+        "{\"root\": {\"name\": \"A\", \"children\": ["
+        "{\"name\": \"Title\", \"kind\": \"Label\", \"text\": \"Brawnly\", \"fontSize\": 48, \"hAlign\": \"right\","
+        " \"dimensions\": [400, 100], \"outline\": {\"color\": \"#000000\", \"width\": 3}},"
+        "{\"name\": \"Coach\", \"kind\": \"Skeleton\", \"skeleton\": \"spine/trainer.json\", \"atlas\": \"spine/trainer.atlas\","
+        " \"skin\": \"basic\", \"animation\": \"walk_in\", \"position\": [540, 200]}]}}",
+        "csb/Kinds.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    auto* title = root->getChildByName<Label>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Brawnly");
+    EXPECT_EQ(title->getFontSize(), 48);
+    EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::Right);
+    EXPECT_EQ(title->getDimensions(), Size(400, 100));
+    EXPECT_EQ(title->getOutlineWidth(), 3);
+    auto* coach = root->getChildByName<SkeletonNode>("Coach");
+    ASSERT_NE(coach, nullptr);
+    EXPECT_EQ(coach->getJsonFile(), "spine/trainer.json");
+    EXPECT_EQ(coach->getCurrentAnimationName(0), "walk_in");
+    EXPECT_EQ(coach->getPosition(), Vec2(540, 200));
+}
+
+// A kind of the game's own, registered once and then created by scene files and described
+// to the driver like the engine's.
+class Medal : public Node {
+public:
+    const char* kind() const override { return "TestMedal"; }
+    int grade = 0;
+};
+
+TEST_F(SceneReader, TheGameMayRegisterItsOwnKind) {
+    registerNodeKind(makeNodeKind<Medal>(
+        "TestMedal", "Node", [](PropertyReader&) { return std::make_unique<Medal>(); },
+        [](Medal& m, PropertyReader& p) -> Node* {
+            p.readInt("grade", m.grade);
+            return nullptr;
+        },
+        [](const Medal& m, NodeDescription& d) { d.text = "grade " + std::to_string(m.grade); }));
+    LogCapture capture;
+    auto root = loadSceneFromString(
+        "{\"root\": {\"name\": \"A\", \"kind\": \"TestMedal\", \"grade\": 3, \"position\": [1, 2]}}", "csb/Medal.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(capture.lines().empty());
+    auto* medal = dynamic_cast<Medal*>(root.get());
+    ASSERT_NE(medal, nullptr);
+    EXPECT_EQ(medal->grade, 3);
+    EXPECT_EQ(medal->getPosition(), Vec2(1, 2)) << "the base kind's properties apply too";
+    EXPECT_EQ(describeNode(*medal).text, "grade 3");
+}
+
+TEST_F(SceneReader, EveryBundledSceneFileLoadsWithoutALogLine) {
+    for (const char* name : {"csb/GameScene.csb", "tests/fixtures/demo/demo.csb"}) {
+        LogCapture capture;
+        EXPECT_NE(loadSceneFile(name), nullptr) << name;
+        for (const auto& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
     }
 }
 
