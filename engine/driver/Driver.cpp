@@ -260,6 +260,7 @@ bool Driver::dump(const std::string& file) {
 bool Driver::screenshot(const std::string& file) {
     Director* d = Director::getInstance();
     if (!d->getRenderer()) return fail("no renderer to take a screenshot with");
+    d->getRenderer()->captureNextFrame();
     d->drawScene();
     makeParentFolder(file);
     if (!d->getRenderer()->saveScreenshot(file)) return fail("cannot write screenshot " + file);

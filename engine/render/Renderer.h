@@ -30,7 +30,12 @@ public:
     // Clipping to a world-space rectangle, nested by intersection.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
-    // Writes the last frame as PNG; false (one log line) on failure.
+    // Keeps a copy of the next frame for saveScreenshot. A window's frame is gone once it
+    // is presented, so a screenshot there asks for it before drawing; offscreen targets
+    // keep every frame anyway.
+    virtual void captureNextFrame() {}
+    // Writes the last frame (a window: the frame captured) as PNG; false (one log line) on
+    // failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
     // Pixels per design unit of the frame being drawn (text is rasterised at this size).
     virtual float getPixelScale() const { return 1.f; }

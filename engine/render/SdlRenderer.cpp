@@ -9,6 +9,7 @@
 #include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Texture.h"
 
 namespace bw {
@@ -71,7 +72,7 @@ SdlRenderer::~SdlRenderer() {
         if (up.sdl) SDL_DestroyTexture(up.sdl);
     }
     uploaded_.clear();
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (capture_) SDL_FreeSurface(capture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -124,36 +125,33 @@ Vec2 SdlRenderer::pixelToWorld(Vec2 pixel) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     updateViewport();
-    if (window_) {
-        // Window frames go through a target texture of the window's size, so a screenshot
-        // reads this frame back rather than a presented (undefined) back buffer.
-        if (!frame_ || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = nullptr;
-            if (SDL_RenderTargetSupported(renderer_)) {
-                frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pixelWidth_,
-                                           pixelHeight_);
-            }
-            frameWidth_ = pixelWidth_;
-            frameHeight_ = pixelHeight_;
-        }
-        SDL_SetRenderTarget(renderer_, frame_);
-    }
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlended_ = true;
 }
 
 void SdlRenderer::endFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!window_) return;  // offscreen frames stay in the surface for a screenshot
-    if (frame_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (!window_) {
+        SDL_RenderFlush(renderer_);  // offscreen frames stay in the surface for a screenshot
+        return;
+    }
+    if (capturing_) {
+        // The back buffer is undefined once presented: read it first.
+        capturing_ = false;
+        if (capture_) SDL_FreeSurface(capture_);
+        capture_ = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (capture_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, capture_->pixels,
+                                             capture_->pitch) != 0) {
+            log(LogLevel::Error, "cannot read the frame back: %s", SDL_GetError());
+            SDL_FreeSurface(capture_);
+            capture_ = nullptr;
+        }
     }
     SDL_RenderPresent(renderer_);
 }
@@ -165,14 +163,32 @@ void SdlRenderer::forget(const Texture* texture) {
     uploaded_.erase(it);
 }
 
-SDL_Texture* SdlRenderer::uploadedTexture(const Texture* texture) {
+namespace {
+
+// True when every pixel of a 32-bit surface has full alpha (or the format has none).
+bool isOpaque(const SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SdlRenderer::Uploaded* SdlRenderer::upload(const Texture* texture) {
     SDL_Surface* pixels = texture->getSurface();
     if (!pixels) return nullptr;
     auto [it, added] = uploaded_.try_emplace(texture);
     Uploaded& up = it->second;
     // Unchanged since the last try: the same texture, or the same failure (logged once, not
     // every frame).
-    if (!added && up.version == texture->getVersion()) return up.sdl;
+    if (!added && up.version == texture->getVersion()) return up.sdl ? &up : nullptr;
     if (up.sdl) SDL_DestroyTexture(up.sdl);
     up.sdl = SDL_CreateTextureFromSurface(renderer_, pixels);
     up.version = texture->getVersion();
@@ -180,18 +196,22 @@ SDL_Texture* SdlRenderer::uploadedTexture(const Texture* texture) {
         log(LogLevel::Error, "cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
+    up.opaque = isOpaque(pixels);
     SDL_SetTextureBlendMode(up.sdl, SDL_BLENDMODE_BLEND);
-    return up.sdl;
+    up.blended = true;
+    return &up;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
-    SDL_Texture* sdlTexture = nullptr;
+    Uploaded* up = nullptr;
     if (texture) {
-        sdlTexture = uploadedTexture(texture);
-        if (!sdlTexture) return;
+        up = upload(texture);
+        if (!up) return;
     }
+    SDL_Texture* sdlTexture = up ? up->sdl : nullptr;
+    bool opaqueColours = true;
     vertexScratch_.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
@@ -201,6 +221,18 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord.x = v.uv.x;
         out.tex_coord.y = v.uv.y;
+        opaqueColours = opaqueColours && v.color.a == 255;
+    }
+    // Opaque over anything is the source itself: blending would only cost time.
+    if (up) {
+        bool blend = !(up->opaque && opaqueColours);
+        if (blend != up->blended) {
+            SDL_SetTextureBlendMode(sdlTexture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            up->blended = blend;
+        }
+    } else if (drawBlended_ == opaqueColours) {
+        drawBlended_ = !opaqueColours;
+        SDL_SetRenderDrawBlendMode(renderer_, drawBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
     if (software_ && sdlTexture && vertexCount % 4 == 0) avoidTransposedRectCopies(vertexCount / 4);
     if (!indices) indexCount = 0;
@@ -252,28 +284,25 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
+void SdlRenderer::captureNextFrame() {
+    if (window_) capturing_ = true;
+}
+
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     SDL_Surface* shot = surface_;
-    SDL_Surface* readBack = nullptr;
     if (window_) {
-        readBack = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!readBack) {
-            log(LogLevel::Error, "cannot save screenshot %s: %s", path.c_str(), SDL_GetError());
+        if (!capture_) {
+            log(LogLevel::Error, "cannot save screenshot %s: no frame was kept (captureNextFrame before drawing)",
+                path.c_str());
             return false;
         }
-        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-        int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack->pixels, readBack->pitch);
-        if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
-        if (rc != 0) {
-            log(LogLevel::Error, "cannot read the frame back for %s: %s", path.c_str(), SDL_GetError());
-            SDL_FreeSurface(readBack);
-            return false;
-        }
-        shot = readBack;
+        shot = capture_;
     }
-    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) log(LogLevel::Error, "cannot write screenshot %s: %s", path.c_str(), IMG_GetError());
-    if (readBack) SDL_FreeSurface(readBack);
+    bool ok = writePng(shot, path);
+    if (capture_) {
+        SDL_FreeSurface(capture_);
+        capture_ = nullptr;
+    }
     return ok;
 }
 

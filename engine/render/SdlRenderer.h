@@ -2,6 +2,8 @@
 // The SDL_Renderer backend: textured, tinted triangles through SDL_RenderGeometry into a
 // window or an offscreen RGBA surface. The design area (the design window size) is
 // letterboxed into the target at the target's own pixel size; design y goes up, pixel y down.
+// Opaque pictures in opaque colours are drawn unblended (the same pixels, several times
+// cheaper in SDL's software renderer); window frames go straight to the back buffer.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -35,6 +37,7 @@ public:
                        int indexCount) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
+    void captureNextFrame() override;
     bool saveScreenshot(const std::string& path) override;
     float getPixelScale() const override { return std::max(scaleX_, scaleY_); }
 
@@ -55,7 +58,6 @@ public:
 private:
     SdlRenderer() = default;
     void updateViewport();
-    SDL_Texture* uploadedTexture(const Texture* texture);
     void forget(const Texture* texture);
     void applyClip();
     void avoidTransposedRectCopies(int quadCount);
@@ -63,14 +65,19 @@ private:
     struct Uploaded {
         SDL_Texture* sdl = nullptr;
         unsigned version = 0;
+        bool opaque = false;   // every pixel of the picture has full alpha
+        bool blended = true;   // the blend mode last set on `sdl`
     };
+    Uploaded* upload(const Texture* texture);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // offscreen target (owned)
     bool software_ = false;
-    SDL_Texture* frame_ = nullptr;     // window frames draw here so screenshots can read them back
-    int frameWidth_ = 0, frameHeight_ = 0;
+    // A window frame asked for by captureNextFrame, read back before it is presented.
+    SDL_Surface* capture_ = nullptr;
+    bool capturing_ = false;
+    bool drawBlended_ = true;  // the renderer's blend mode for untextured triangles
     int pixelWidth_ = 0, pixelHeight_ = 0;
     // design → pixel: px = offsetX_ + x·scaleX_, py = pixelHeight_ − (offsetY_ + y·scaleY_)
     float scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;

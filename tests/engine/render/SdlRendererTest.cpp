@@ -39,6 +39,18 @@ public:
     }
 };
 
+// A node that fills its content rectangle with one colour, as panels do.
+class RectNode : public Node {
+public:
+    explicit RectNode(Color4B fill) : fill_(fill) {}
+    void draw(Renderer& r, const Affine& world, uint8_t, Color3B) override {
+        r.drawRect(world, Rect(0, 0, getContentSize().width, getContentSize().height), fill_);
+    }
+
+private:
+    Color4B fill_;
+};
+
 class Drawing : public test::DrawingTest {};
 
 TEST_F(Drawing, DesignYUpLandsAtTheTopOfThePicture) {
@@ -137,6 +149,81 @@ TEST_F(Drawing, OpacityCascadesAndColourTints) {
     EXPECT_TRUE(isColor(pixel(20, 100), {128, 128, 128, 255}, 4)) << "half over black";
     EXPECT_TRUE(isColor(pixel(50, 100), {64, 64, 64, 255}, 4)) << "half of half";
     EXPECT_TRUE(isColor(pixel(80, 100), kRed)) << "white tinted red";
+}
+
+// Opaque content is drawn without blending; anything with alpha anywhere must still blend,
+// whatever was drawn before it.
+TEST_F(Drawing, OpaqueContentCoversAndTranslucentContentBlendsInAnyOrder) {
+    setUpDrawing(100, 200, 100, 200);
+    auto addRect = [this](Color4B fill, float x) {
+        auto rect = std::make_unique<RectNode>(fill);
+        rect->setContentSize({20, 200});
+        rect->setPosition(x, 0);
+        scene().addChild(std::move(rect));
+    };
+    scene().addChild(Sprite::create(makePicture("red.png", 100, 200, kRed)))->setPosition(50, 100);
+    addRect({0, 0, 255, 255}, 0);      // opaque solid
+    addRect({255, 255, 255, 128}, 20);  // translucent solid right after an opaque one
+    addRect({0, 0, 255, 255}, 40);      // opaque again
+    Sprite* turning = scene().addChild(Sprite::create(makePicture("white.png", 20, 20, kWhite)));
+    turning->setPosition(70, 100);
+    Sprite* faded = scene().addChild(Sprite::create(makePicture("blue.png", 20, 20, kBlue)));
+    faded->setPosition(90, 100);
+    faded->setOpacity(128);
+    shoot();
+    EXPECT_TRUE(isColor(pixel(10, 100), kBlue));
+    EXPECT_TRUE(isColor(pixel(30, 100), {255, 128, 128, 255}, 4)) << "half white over red";
+    EXPECT_TRUE(isColor(pixel(50, 100), kBlue));
+    EXPECT_TRUE(isColor(pixel(70, 100), kWhite));
+    EXPECT_TRUE(isColor(pixel(90, 100), {127, 0, 128, 255}, 4)) << "an opaque picture at half opacity blends";
+
+    SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(clear, nullptr, SDL_MapRGBA(clear->format, 255, 255, 255, 0));
+    turning->getTexture()->replaceSurface(clear);
+    shoot();
+    EXPECT_TRUE(isColor(pixel(70, 100), kRed)) << "new pixels with alpha blend again";
+}
+
+// A window's frame is gone once presented: a screenshot keeps the frame it asked for.
+TEST_F(Drawing, WindowScreenshotKeepsTheFrameAskedFor) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("shot", 0, 0, 100, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        setUpDrawing(100, 200, 100, 200);
+        auto windowRenderer = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(windowRenderer);
+        Director::getInstance()->setRenderer(windowRenderer.get());
+        scene().addChild(Sprite::create(makePicture("rb.png", 100, 200, kRed, kBlue)))->setPosition(50, 100);
+        Director::getInstance()->drawScene();
+        {
+            LogCapture capture;
+            EXPECT_FALSE(windowRenderer->saveScreenshot(dir() + "/unasked.png"));
+            EXPECT_EQ(capture.count("screenshot"), 1);
+        }
+        windowRenderer->captureNextFrame();
+        Director::getInstance()->drawScene();
+        Director::getInstance()->drawScene();  // a later frame does not replace the kept one
+        std::string path = dir() + "/window.png";
+        ASSERT_TRUE(windowRenderer->saveScreenshot(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        auto at = [rgba](int x, int y) {
+            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            return Color4B{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_EQ(rgba->w, 100);
+        EXPECT_TRUE(isColor(at(25, 100), kRed));
+        EXPECT_TRUE(isColor(at(75, 100), kBlue));
+        SDL_FreeSurface(rgba);
+        resetWorld();  // textures go before the window renderer
+        Director::getInstance()->setRenderer(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(Drawing, ClippingCutsChildrenAndNestedClipsIntersect) {

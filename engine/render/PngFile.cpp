@@ -1,0 +1,84 @@
+#include "engine/render/PngFile.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace bw {
+namespace {
+
+// zlib level 1 with the Sub filter: most of the gain of heavier settings on flat game art
+// at a fraction of the time.
+constexpr int kCompressionLevel = 1;
+
+struct PngError {
+    std::string message;
+};
+
+void onError(png_structp png, png_const_charp message) {
+    static_cast<PngError*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// The libpng part, kept free of C++ objects with destructors: it may longjmp out.
+bool encode(std::FILE* file, const SDL_Surface* rgba, PngError& error, png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool writePng(SDL_Surface* surface, const std::string& path) {
+    if (!surface) return false;
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        log(LogLevel::Error, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = false;
+    PngError error;
+    if (file) {
+        std::vector<png_bytep> rows(static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) rows[static_cast<size_t>(y)] = static_cast<png_bytep>(rgba->pixels) + y * rgba->pitch;
+        ok = encode(file, rgba, error, rows.data());
+        ok = std::fclose(file) == 0 && ok;
+        if (!ok) std::remove(path.c_str());
+    }
+    if (!ok) {
+        log(LogLevel::Error, "cannot write screenshot %s: %s", path.c_str(),
+            !file ? "cannot open the file" : error.message.empty() ? "write failed" : error.message.c_str());
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return ok;
+}
+
+}  // namespace bw
