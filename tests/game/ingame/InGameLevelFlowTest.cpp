@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "data/DataManager.h"
 #include "engine/app/Director.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Text.h"
 #include "game/ingame/PlayTestSupport.h"
@@ -166,6 +167,15 @@ TEST_F(InGameLevelFlowTest, TheBackgroundFreezesTheJudgingAndTheForegroundResume
     runUntil(1.2 + 2.4 + kFrame);
     EXPECT_EQ(traced("analytics", "m_levelClear_1"), 1);
     EXPECT_EQ(traced("audio-play", "sound/incorrect.wav"), 0);
+}
+
+TEST_F(InGameLevelFlowTest, TheStageSkeletonHasEveryAnimationPlayAsksFor) {
+    auto stage = bw::loadSkeletonData("spine/bg_spine.json", "spine/bg_spine.atlas");
+    ASSERT_NE(stage, nullptr);
+    std::set<std::string> names = playtest::stageAnimations();
+    names.insert("blue_ground_open");
+    for (const std::string& name : names) EXPECT_NE(stage->findAnimation(name), nullptr) << name;
+    EXPECT_EQ(log.count("bg_spine"), 0);
 }
 
 }  // namespace

@@ -32,21 +32,6 @@ std::unique_ptr<bw::SkeletonNode> standIn(const std::string& name, const std::se
     return node;
 }
 
-std::set<std::string> stageAnimations() {
-    std::set<std::string> names = {"blue_bg5_bg2", "blue_judgment"};
-    for (int i = 1; i <= 5; ++i) {
-        for (const char* side : {"left", "right"}) {
-            for (const char* way : {"go", "back"}) {
-                names.insert("blue_bg" + std::to_string(i) + "_" + side + "_" + way);
-            }
-        }
-        names.insert("blue_bg" + std::to_string(i));
-    }
-    for (const char* side : {"left", "right"}) {
-        for (const char* way : {"go", "back"}) names.insert(std::string("blue_judgment_") + side + "_" + way);
-    }
-    return names;
-}
 
 // Puts `child` under `holder` in place of a node of the same name.
 bw::Node* replaceChild(bw::Node* holder, std::unique_ptr<bw::Node> child) {
@@ -62,6 +47,22 @@ bw::Node* ensureChild(bw::Node* parent, const std::string& name) {
 }
 
 }  // namespace
+
+std::set<std::string> stageAnimations() {
+    std::set<std::string> names = {"blue_bg5_bg2", "blue_judgment"};
+    for (int i = 1; i <= 5; ++i) {
+        for (const char* side : {"left", "right"}) {
+            for (const char* way : {"go", "back"}) {
+                names.insert("blue_bg" + std::to_string(i) + "_" + side + "_" + way);
+            }
+        }
+        names.insert("blue_bg" + std::to_string(i));
+    }
+    for (const char* side : {"left", "right"}) {
+        for (const char* way : {"go", "back"}) names.insert(std::string("blue_judgment_") + side + "_" + way);
+    }
+    return names;
+}
 
 void PlayTest::SetUp() {
     SceneTest::SetUp();

@@ -2,6 +2,7 @@
 // The game scene with a level ready to play: bundled data, a level made of chosen patterns,
 // stage and character skeletons that know every animation name play asks for (so a test
 // can read which one runs), and touches through the real event dispatcher.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class Widget;
 }  // namespace bw
 
 namespace playtest {
+
+// Every animation play asks of the stage skeletons BG_BACK and BG_JUDGE.
+std::set<std::string> stageAnimations();
 
 // One pattern: its notes and which positions are covered during the answer.
 struct Pattern {
