@@ -1,9 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,16 +19,24 @@
 
 namespace bw {
 
+// A request whose call-in has not run yet.
+struct PendingCall {
+    HttpCallback callback;
+    unsigned long sentFrame = 0;  // the engine loop's frame count when it was sent
+};
+
 // State shared by the client, its transfer thread and the pump queued on the main-thread queue.
-// Only `done` is touched off the main thread.
+// Only `done` and `localRunning` are touched off the main thread.
 struct HttpClientCore {
     std::mutex mutex;
-    std::condition_variable arrived;  // signalled when `done` grows
-    std::vector<HttpResult> done;     // guarded by mutex
+    std::condition_variable arrived;           // signalled when `done` grows
+    std::vector<HttpResult> done;              // guarded by mutex
+    std::unordered_set<std::uint64_t> localRunning;  // local transfers not finished; guarded by mutex
 
     bool closed = false;      // the client is gone: deliver nothing more
     bool pumpQueued = false;  // a pump waits in the main-thread queue
-    std::unordered_map<std::uint64_t, HttpCallback> callbacks;
+    double localWaitSeconds = 2.0;
+    std::unordered_map<std::uint64_t, PendingCall> callbacks;
 };
 
 namespace {
@@ -69,15 +79,25 @@ void runPump(PumpTicket& ticket) {
     std::shared_ptr<HttpClientCore> core = ticket.core;
     core->pumpQueued = false;
     if (core->closed) return;
+    // Results of requests sent in an earlier frame go out, in the order they were sent;
+    // one sent during this frame waits for the next, however fast it finished. With
+    // virtual time waiting for local transfers, that makes their frame the same every run.
+    const unsigned long frame = EngineLoop::get().getTotalFrames();
     std::vector<HttpResult> batch;
     {
         std::lock_guard<std::mutex> lock(core->mutex);
-        batch.swap(core->done);
+        auto later = std::stable_partition(core->done.begin(), core->done.end(), [&](const HttpResult& r) {
+            auto it = core->callbacks.find(r.id);
+            return it == core->callbacks.end() || it->second.sentFrame != frame;
+        });
+        batch.assign(std::make_move_iterator(core->done.begin()), std::make_move_iterator(later));
+        core->done.erase(core->done.begin(), later);
     }
+    std::sort(batch.begin(), batch.end(), [](const HttpResult& a, const HttpResult& b) { return a.id < b.id; });
     for (HttpResult& result : batch) {
         auto it = core->callbacks.find(result.id);
         if (it == core->callbacks.end()) continue;
-        HttpCallback callback = std::move(it->second);
+        HttpCallback callback = std::move(it->second.callback);
         core->callbacks.erase(it);
         traceResponse(result.response);
         if (callback) callback(result.response);
@@ -121,11 +141,19 @@ HttpClient::~HttpClient() {
 
 void HttpClient::awaitTransfers(double maxSeconds) {
     HttpClient* client = instanceSlot().get();
-    if (!client || client->core_->callbacks.empty() || maxSeconds <= 0) return;
+    if (!client || client->core_->callbacks.empty()) return;
     HttpClientCore& core = *client->core_;
     std::unique_lock<std::mutex> lock(core.mutex);
-    core.arrived.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&core] { return !core.done.empty(); });
+    if (!core.localRunning.empty() && core.localWaitSeconds > 0) {
+        core.arrived.wait_for(lock, std::chrono::duration<double>(core.localWaitSeconds),
+                              [&core] { return core.localRunning.empty(); });
+    }
+    if (maxSeconds > 0) {
+        core.arrived.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&core] { return !core.done.empty(); });
+    }
 }
+
+void HttpClient::setLocalWait(double seconds) { core_->localWaitSeconds = seconds; }
 
 std::size_t HttpClient::pendingCount() const {
     return core_->callbacks.size();
@@ -138,7 +166,7 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
                               .add("tag", redactUrl(request.tag))
                               .add("method", "GET"));
     std::uint64_t id = nextId_++;
-    core_->callbacks[id] = std::move(callback);
+    core_->callbacks[id] = PendingCall{std::move(callback), EngineLoop::get().getTotalFrames()};
 
     std::string scheme = urlScheme(request.url);
     if (scheme != "http" && scheme != "https" && scheme != "file") {
@@ -163,6 +191,7 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
         worker_ = std::make_unique<HttpWorker>([core](HttpResult result) {
             {
                 std::lock_guard<std::mutex> lock(core->mutex);
+                core->localRunning.erase(result.id);
                 core->done.push_back(std::move(result));
             }
             core->arrived.notify_all();
@@ -176,6 +205,10 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
     job.totalTimeoutMs = s.httpTotalTimeoutMs;
     job.maxBodyBytes = s.httpMaxBodyBytes;
     job.caBundle = s.caBundle;
+    if (isLocalUrl(request.url)) {
+        std::lock_guard<std::mutex> lock(core_->mutex);
+        core_->localRunning.insert(id);
+    }
     worker_->submit(std::move(job));
     queuePump(core_);
 }

@@ -28,10 +28,15 @@ public:
     // thread in a later frame, unless the client is destroyed first. Main thread only.
     void send(const HttpRequest& request, HttpCallback callback);
 
-    // Virtual-time runs (headless, tests) call this before each frame: while requests are
-    // in flight and none has finished, it waits up to `maxSeconds` of real time for one, so
-    // game time never runs ahead of the network. Returns at once when nothing is pending.
+    // Virtual-time runs (headless, tests) call this before each frame, so game time never
+    // runs ahead of the network: it waits for every local transfer (file://, loopback) in
+    // flight to finish, up to the local wait of real time, so each is delivered on the frame
+    // after it was sent, every run; then, while nothing has finished, up to `maxSeconds` for
+    // a remote one. Returns at once when nothing is pending.
     static void awaitTransfers(double maxSeconds);
+    // The most real time one awaitTransfers() spends on local transfers (default 2 s): a
+    // loopback server that never answers costs each frame that much, and no more.
+    void setLocalWait(double seconds);
     // Requests sent whose call-in has not run yet.
     std::size_t pendingCount() const;
 

@@ -50,4 +50,40 @@ std::string fileUrl(const std::string& path) {
     return out;
 }
 
+bool isLocalUrl(std::string_view url) {
+    std::string scheme = urlScheme(url);
+    if (scheme == "file") return true;
+    if (scheme != "http" && scheme != "https") return false;
+    size_t start = url.find("://") + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string_view authority = url.substr(start, end == std::string_view::npos ? url.npos : end - start);
+    size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (!host.empty() && host.front() == '[') {
+        size_t close = host.find(']');
+        host = close == std::string_view::npos ? std::string_view{} : host.substr(0, close + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    std::string lower;
+    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "localhost" || lower == "[::1]") return true;
+    // 127.a.b.c: four dotted decimal parts, the first 127.
+    if (lower.rfind("127.", 0) != 0) return false;
+    int parts = 2, digits = 0;  // "127" and the part being read
+    for (size_t i = 4; i < lower.size(); ++i) {
+        if (lower[i] == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(lower[i])) && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digits > 0;
+}
+
 }  // namespace bw

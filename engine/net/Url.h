@@ -1,5 +1,6 @@
 #pragma once
-// Small URL helpers for the HTTP client: the scheme, a form safe for logs, and file URLs.
+// Small URL helpers for the HTTP client: the scheme, a form safe for logs, file URLs, and
+// whether a URL stays on this machine.
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ std::string redactUrl(std::string_view url);
 // The file:// URL of a local path: made absolute, each byte that is not a letter, digit,
 // '/', '-', '.', '_' or '~' percent-encoded (so spaces, '#' and '%' survive).
 std::string fileUrl(const std::string& path);
+
+// True for URLs served by this machine: file://, and http(s) to localhost, 127.0.0.0/8 or
+// [::1]. Such transfers finish in moments, so virtual-time runs wait for them.
+bool isLocalUrl(std::string_view url);
 
 }  // namespace bw

@@ -203,7 +203,7 @@ void NetworkManager::loadBundledCopy(int index, Failure why) {
 void NetworkManager::startLaunchBound() {
     if (boundStarted_) return;
     boundStarted_ = true;
-    launchStart_ = std::chrono::steady_clock::now();
+    launchStart_ = wallClock_();
     // Checked every frame, paused or not: the bound is wall time, so a stalled server (or
     // a frame loop waiting on it) cannot hold the launch beyond it.
     bw::Director::getInstance()->getScheduler().schedule(
@@ -215,7 +215,7 @@ void NetworkManager::checkLaunchBound() {
         bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
         return;
     }
-    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - launchStart_;
+    std::chrono::duration<double> waited = wallClock_() - launchStart_;
     if (waited.count() < bw::settings().launchTimeoutSeconds) return;
     bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
     for (int i = 0; i < kDataFileCount && !failed_ && !sceneStarted_; ++i) {

@@ -9,7 +9,9 @@
 // once, when every file has been parsed — never on empty tables.
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "data/DataFiles.h"
 
@@ -46,6 +48,10 @@ public:
     // Retries a failed file gets before its bundled copy is read.
     static int maxRetries();
 
+    // The wall clock the launch bound reads: steady_clock::now unless a test sets its own.
+    using WallClock = std::function<std::chrono::steady_clock::time_point()>;
+    void setWallClock(WallClock clock) { wallClock_ = std::move(clock); }
+
     // Completion call-ins received since creation or init().
     int responseCount = 0;
 
@@ -78,6 +84,7 @@ private:
     int lastRetried_ = -1;
     bool boundStarted_ = false;
     std::chrono::steady_clock::time_point launchStart_{};
+    WallClock wallClock_ = [] { return std::chrono::steady_clock::now(); };
     bool sceneStarted_ = false;
     bool failed_ = false;
 };

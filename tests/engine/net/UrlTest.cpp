@@ -50,5 +50,24 @@ TEST(UrlTest, FileUrlsAreAbsoluteAndEncodeWhatAUrlCannotHold) {
     EXPECT_EQ(relative.substr(relative.size() - 5), "/data");
 }
 
+TEST(UrlTest, LocalUrlsAreFilesAndLoopbackHostsOnly) {
+    struct Case { const char* url; bool local; };
+    const Case cases[] = {
+        {"file:///srv/data/level.json", true},
+        {"http://127.0.0.1:8080/brawnly/level.json", true},
+        {"HTTPS://LocalHost/x", true},
+        {"http://user:pw@127.1.2.3/x", true},
+        {"http://[::1]:9000/x", true},
+        {"http://127.0.0.1.example.com/x", false},
+        {"http://127.0.0/x", false},
+        {"http://example.com/127.0.0.1", false},
+        {"http://localhost@example.com/x", false},
+        {"http://192.168.1.4/x", false},
+        {"ftp://localhost/x", false},
+        {"not a url", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isLocalUrl(c.url), c.local) << c.url;
+}
+
 }  // namespace
 }  // namespace bw

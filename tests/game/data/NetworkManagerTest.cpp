@@ -28,6 +28,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
 
@@ -87,8 +88,13 @@ public:
     std::string baseUrl() const { return server_.url(""); }
     void answer(const std::string& name, Answer a) { answers_[name] = a; }
     void body(const std::string& name, std::string text) { bodies_[name] = std::move(text); }
-    // A held file is answered only once released.
-    void hold(const std::string& name) { held_.insert(name); }
+    // A held file is answered only once released. Each frame of virtual time waits for
+    // loopback transfers in flight, so a held one would cost every frame the client's whole
+    // local wait: keep it short here.
+    void hold(const std::string& name) {
+        held_.insert(name);
+        bw::HttpClient::getInstance().setLocalWait(0.01);
+    }
     void release(const std::string& name) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -374,33 +380,67 @@ TEST_F(NetworkManagerTest, RetryDelaysComeFromTheSettings) {
     EXPECT_EQ(runningScene(), "Game");
 }
 
-// A server that accepts every request and never answers: each file falls back to its
-// bundled copy once the launch bound has passed in wall time, long before any HTTP
-// timeout, and the first scene starts on the bundled tables.
+// A server that accepts every request and never answers: once the launch bound (15 s by
+// default) has passed on the wall clock, each file is read from its bundled copy, long
+// before any HTTP timeout, and the first scene starts on the bundled tables.
 TEST_F(NetworkManagerTest, TheLaunchBoundHoldsAgainstAServerThatNeverAnswers) {
     DataServer server;
     for (const DataFile& file : dataFiles()) server.hold(file.name);
-    bw::settings().launchTimeoutSeconds = 1.0;
-    bw::settings().httpTotalTimeoutMs = 60000;
+    bw::settings().httpTotalTimeoutMs = 120000;
+    auto wall = std::chrono::steady_clock::now();
+    NetworkManager::getInstance()->setWallClock([&wall] { return wall; });
     bw::LogCapture log;
-    auto start = std::chrono::steady_clock::now();
     launchDownload(server.baseUrl());
 
-    runUntilStarted();
+    runFrames(3);
+    wall += std::chrono::milliseconds(14990);
+    runFrames(3);
+    EXPECT_FALSE(NetworkManager::getInstance()->isSceneStarted()) << "the bound has not passed yet";
+    EXPECT_EQ(NetworkManager::getInstance()->parsedCount(), 0);
 
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    wall += std::chrono::milliseconds(10);
+    runFrames(1);
     ASSERT_TRUE(NetworkManager::getInstance()->isSceneStarted());
-    EXPECT_GE(took.count(), 1.0);
-    EXPECT_LT(took.count(), 5.0);
+    runFrames(2);
     EXPECT_EQ(sceneStarts(), 1);
-    for (const DataFile& file : dataFiles()) {
-        EXPECT_TRUE(log.contains(std::string(file.name) + ".json did not arrive within the 1 s launch bound"))
-            << file.name;
+    EXPECT_EQ(runningScene(), "DataSummary");
+    for (int i = 0; i < kDataFileCount; ++i) {
+        std::string name = dataFiles()[static_cast<size_t>(i)].name;
+        EXPECT_TRUE(log.contains(name + ".json did not arrive within the 15 s launch bound")) << name;
+        EXPECT_EQ(NetworkManager::getInstance()->progress(i).state, NetworkManager::FileState::Bundled) << name;
     }
     EXPECT_EQ(totalLevels(), arrayLength(bundled("level")));
     for (const DataFile& file : dataFiles()) server.release(file.name);
     runFrames(30);
     EXPECT_EQ(sceneStarts(), 1) << "late answers change nothing";
+    EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
+}
+
+// Virtual time is deterministic: loopback answers land on the frame after their request,
+// in request order, so two launches with the same seed trace the same lines, retries and
+// the first scene included.
+TEST_F(NetworkManagerTest, TwoLaunchesWithTheSameSeedTraceTheSameLines) {
+    DataServer server;
+    server.answer("pattern", Answer::Refuse);
+    server.answer("charani", Answer::Garbage);
+    auto launch = [&] {
+        bw::resetWorld(7);
+        launchDownload(server.baseUrl());
+        runFrames(300);
+        EXPECT_TRUE(NetworkManager::getInstance()->isSceneStarted());
+        std::vector<std::string> lines;
+        for (const bw::TraceEvent& e : bw::Trace::getInstance().events()) lines.push_back(e.line);
+        return lines;
+    };
+    std::vector<std::string> first = launch();
+    std::vector<std::string> second = launch();
+
+    EXPECT_EQ(bw::Trace::getInstance().events("http-request").size(), 9u + 2 * NetworkManager::maxRetries());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "trace line " << i + 1;
+    // All nine first answers on frame 1, the scene once the last retry has failed.
+    std::vector<bw::TraceEvent> responses = bw::Trace::getInstance().events("http-response");
+    for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(responses[i].time, 1 / 60.0, 1e-6) << responses[i].line;
 }
 
 }  // namespace
