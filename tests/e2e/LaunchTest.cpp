@@ -61,7 +61,7 @@ TEST(Launch, TwoRunsWithTheSameSeedWriteTheSameTrace) {
         {"--seed", "7"},
         {"--seed", "7", "--data-url", "file://" + partial},
     };
-    const std::string script = "advance 5\nexpect-visible Text_Title\n";
+    const std::string script = "advance 5\nexpect-visible Button_Play\n";
     for (const auto& flags : flagSets) {
         SCOPED_TRACE(flags.back());
         e2e::GameRun first = e2e::runGame(script, flags);

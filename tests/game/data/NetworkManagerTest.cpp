@@ -403,7 +403,7 @@ TEST_F(NetworkManagerTest, TheLaunchBoundHoldsAgainstAServerThatNeverAnswers) {
     ASSERT_TRUE(NetworkManager::getInstance()->isSceneStarted());
     runFrames(2);
     EXPECT_EQ(sceneStarts(), 1);
-    EXPECT_EQ(runningScene(), "DataSummary");
+    EXPECT_EQ(runningScene(), "Game");
     for (int i = 0; i < kDataFileCount; ++i) {
         std::string name = dataFiles()[static_cast<size_t>(i)].name;
         EXPECT_TRUE(log.contains(name + ".json did not arrive within the 15 s launch bound")) << name;
@@ -424,7 +424,10 @@ TEST_F(NetworkManagerTest, TwoLaunchesWithTheSameSeedTraceTheSameLines) {
     server.answer("pattern", Answer::Refuse);
     server.answer("charani", Answer::Garbage);
     auto launch = [&] {
+        // Each run as a fresh installation: a draw saved by the first would change the second.
         bw::resetWorld(7);
+        std::filesystem::remove_all(saveDir());
+        std::filesystem::create_directories(saveDir());
         launchDownload(server.baseUrl());
         runFrames(300);
         EXPECT_TRUE(NetworkManager::getInstance()->isSceneStarted());
