@@ -70,6 +70,12 @@ def figures(runs):
          "{:.3f} ms", le(1.0)),
         ("headless game time vs real time", ">= 200x", counter(runs, "BM_HeadlessTenMinutes", "realtime_ratio"),
          "{:.0f}x", lambda v: v >= 200),
+        ("both characters' frame vs 16.7 ms budget", "<= 2 %",
+         None if seconds(runs, "BM_StageCharactersFrame") is None
+         else seconds(runs, "BM_StageCharactersFrame") / (1 / 60) * 100, "{:.3f} %", le(2.0)),
+        ("character skeletons load vs RapidJSON", "<= 2x",
+         ratio(seconds(runs, "BM_LoadCharacterSkeletons"), seconds(runs, "BM_LoadCharacterSkeletonsRapidJsonOnly")),
+         "{:.2f}x", le(2.0)),
         ("500-node scene file load", "<= 5 ms",
          None if seconds(runs, "BM_LoadSceneFile500Nodes") is None else seconds(runs, "BM_LoadSceneFile500Nodes") * 1e3,
          "{:.2f} ms", le(5.0)),

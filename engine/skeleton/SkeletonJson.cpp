@@ -2,10 +2,12 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/skeleton/BoneMath.h"
@@ -15,6 +17,23 @@ namespace bw {
 namespace {
 
 using Value = rapidjson::Value;
+
+// What a value belongs to ("animation squat_go, bone hip rotate"), for log lines only: the
+// pieces are joined when a line is written, so a sound file builds no names at all.
+class Owner {
+public:
+    Owner(std::string_view a, std::string_view b = {}, std::string_view c = {}, std::string_view d = {},
+          std::string_view e = {}, std::string_view f = {})
+        : parts_{a, b, c, d, e, f} {}
+    std::string str() const {
+        std::string out;
+        for (std::string_view p : parts_) out += p;
+        return out;
+    }
+
+private:
+    std::array<std::string_view, 6> parts_;
+};
 
 class Reader {
 public:
@@ -30,8 +49,9 @@ private:
     void skip(const char* what, const std::string& name) {
         log(LogLevel::Error, "skeleton %s: %s \"%s\"; skipped", file_.c_str(), what, name.c_str());
     }
-    float number(const Value& object, const char* key, float fallback, const std::string& owner);
-    int integer(const Value& object, const char* key, int fallback, const std::string& owner);
+    float number(const Value& object, const char* key, float fallback, const Owner& owner);
+    float number(const Value* found, const char* key, float fallback, const Owner& owner);
+    int integer(const Value& object, const char* key, int fallback, const Owner& owner);
     bool readBones(const Value& bones);
     bool readSlots(const Value& slots);
     bool readSkins(const Value& skins);
@@ -43,7 +63,8 @@ private:
         return it != key.MemberEnd() && it->value.IsString() && std::string(it->value.GetString()) == "stepped";
     }
     // Reads "time" of each key in order; false for keys to skip (missing or going back).
-    bool keyTime(const Value& key, std::vector<float>& times, const std::string& owner);
+    bool keyTime(const Value& key, std::vector<float>& times, const Owner& owner);
+    bool keyTime(const Value* time, std::vector<float>& times, const Owner& owner);
     int eventFor(const std::string& name);
 
     const Atlas& atlas_;
@@ -70,25 +91,96 @@ const Value* member(const Value& object, const char* key) {
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// The members of one bone key ("time", "angle" or "x" and "y", "curve"), found in one pass:
+// files hold thousands of keys. Like FindMember, the first of a repeated name counts.
+struct BoneKey {
+    const Value* time = nullptr;
+    const Value* first = nullptr;
+    const Value* second = nullptr;
+    bool stepped = false;
+};
+
+BoneKey scanBoneKey(const Value& key, bool rotate) {
+    BoneKey k;
+    if (!key.IsObject()) return k;
+    bool curveSeen = false;
+    for (const auto& m : key.GetObject()) {
+        const std::string_view n(m.name.GetString(), m.name.GetStringLength());
+        if (n == "time") {
+            if (!k.time) k.time = &m.value;
+        } else if (n == (rotate ? "angle" : "x")) {
+            if (!k.first) k.first = &m.value;
+        } else if (!rotate && n == "y") {
+            if (!k.second) k.second = &m.value;
+        } else if (n == "curve" && !curveSeen) {
+            curveSeen = true;
+            k.stepped = m.value.IsString() &&
+                        std::string_view(m.value.GetString(), m.value.GetStringLength()) == "stepped";
+        }
+    }
+    return k;
+}
+
+// Skeleton files nest six levels (animation, bone, timeline, key); anything past this is
+// not a skeleton.
+constexpr int kMaxNesting = 64;
+
+// Builds a document from the parser's calls and refuses nesting past kMaxNesting as the
+// parser opens it, so the recursive parser (faster than the iterative one) never goes
+// deeper than that, whatever the text.
+class DepthLimitedBuilder {
+public:
+    explicit DepthLimitedBuilder(rapidjson::Document& doc) : doc_(doc) {}
+    bool tooDeep() const { return tooDeep_; }
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(int64_t i) { return doc_.Int64(i); }
+    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool StartObject() { return open() && doc_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) { return --depth_, doc_.EndObject(members); }
+    bool StartArray() { return open() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return --depth_, doc_.EndArray(elements); }
+
+private:
+    bool open() {
+        if (++depth_ <= kMaxNesting) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    rapidjson::Document& doc_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 std::string text(const Value& object, const char* key) {
     const Value* v = member(object, key);
     return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
 }
 
-float Reader::number(const Value& object, const char* key, float fallback, const std::string& owner) {
-    const Value* v = member(object, key);
+float Reader::number(const Value& object, const char* key, float fallback, const Owner& owner) {
+    return number(member(object, key), key, fallback, owner);
+}
+
+float Reader::number(const Value* v, const char* key, float fallback, const Owner& owner) {
     if (!v) return fallback;
     // A double beyond float range would not convert (undefined behaviour), so it counts
     // as no number at all.
     if (!v->IsNumber() || !std::isfinite(v->GetDouble()) || std::fabs(v->GetDouble()) > FLT_MAX) {
-        log(LogLevel::Error, "skeleton %s: \"%s\" of %s is not a number; %g used", file_.c_str(), key, owner.c_str(),
+        log(LogLevel::Error, "skeleton %s: \"%s\" of %s is not a number; %g used", file_.c_str(), key, owner.str().c_str(),
             fallback);
         return fallback;
     }
     return static_cast<float>(v->GetDouble());
 }
 
-int Reader::integer(const Value& object, const char* key, int fallback, const std::string& owner) {
+int Reader::integer(const Value& object, const char* key, int fallback, const Owner& owner) {
     const Value* v = member(object, key);
     if (!v) return fallback;
     if (v->IsInt()) return v->GetInt();
@@ -98,7 +190,7 @@ int Reader::integer(const Value& object, const char* key, int fallback, const st
         if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
     }
     log(LogLevel::Error, "skeleton %s: \"%s\" of %s is not a whole number from %d to %d; %d used", file_.c_str(),
-        key, owner.c_str(), INT_MIN, INT_MAX, fallback);
+        key, owner.str().c_str(), INT_MIN, INT_MAX, fallback);
     return fallback;
 }
 
@@ -113,7 +205,7 @@ bool Reader::readBones(const Value& bones) {
             bone.parent = data_->findBone(parent);
             if (bone.parent < 0) return fail(("bone " + bone.name + " comes before or lacks its parent").c_str(), parent);
         }
-        std::string owner = "bone " + bone.name;
+        const Owner owner("bone ", bone.name);
         bone.x = number(b, "x", 0, owner);
         bone.y = number(b, "y", 0, owner);
         bone.rotation = number(b, "rotation", 0, owner);
@@ -173,10 +265,10 @@ bool Reader::readSkins(const Value& skins) {
             for (const auto& att : slotEntry.value.GetObject()) {
                 RegionAttachment a;
                 a.name = att.name.GetString();
-                std::string owner = "attachment " + skinName + "/" + slotName + "/" + a.name;
+                const Owner owner("attachment ", skinName, "/", slotName, "/", a.name);
                 std::string type = text(att.value, "type");
                 if (!att.value.IsObject() || (!type.empty() && type != "region")) {
-                    skip("only region attachments are drawn; not", owner);
+                    skip("only region attachments are drawn; not", owner.str());
                     continue;
                 }
                 std::string regionName = text(att.value, "region");
@@ -186,7 +278,8 @@ bool Reader::readSkins(const Value& skins) {
                     a.page = region->page;
                     a.uv = region->uv;
                 } else {
-                    skip(("region missing from the atlas, so nothing is drawn for " + owner + ":").c_str(), regionName);
+                    skip(("region missing from the atlas, so nothing is drawn for " + owner.str() + ":").c_str(),
+                         regionName);
                 }
                 a.x = number(att.value, "x", 0, owner);
                 a.y = number(att.value, "y", 0, owner);
@@ -230,7 +323,7 @@ bool Reader::readIk(const Value& ik) {
         data.target = data_->findBone(target);
         if (data.target < 0) return fail(("IK constraint " + data.name + " has an unknown target").c_str(), target);
         if (const Value* bend = member(c, "bendPositive"); bend && bend->IsBool()) data.bendPositive = bend->GetBool();
-        data.mix = number(c, "mix", 1, "IK constraint " + data.name);
+        data.mix = number(c, "mix", 1, Owner("IK constraint ", data.name));
         if (!data_->ikIndex.emplace(data.name, static_cast<int>(data_->ikConstraints.size())).second)
             return fail("two IK constraints are named", data.name);
         data_->ikConstraints.push_back(std::move(data));
@@ -255,17 +348,20 @@ void Reader::readEvents(const Value& events) {
     for (const auto& e : events.GetObject()) {
         std::string name = e.name.GetString();
         EventData& data = data_->events[eventFor(name)];
-        data.intValue = integer(e.value, "int", 0, "event " + name);
-        data.floatValue = number(e.value, "float", 0, "event " + name);
+        data.intValue = integer(e.value, "int", 0, Owner("event ", name));
+        data.floatValue = number(e.value, "float", 0, Owner("event ", name));
         data.stringValue = text(e.value, "string");
     }
 }
 
-bool Reader::keyTime(const Value& key, std::vector<float>& times, const std::string& owner) {
-    const Value* t = member(key, "time");
+bool Reader::keyTime(const Value& key, std::vector<float>& times, const Owner& owner) {
+    return keyTime(member(key, "time"), times, owner);
+}
+
+bool Reader::keyTime(const Value* t, std::vector<float>& times, const Owner& owner) {
     float time = t && t->IsNumber() ? t->GetFloat() : -1;
     if (!std::isfinite(time) || time < 0 || (!times.empty() && time < times.back())) {
-        skip("key without a time, or out of order, in", owner);
+        skip("key without a time, or out of order, in", owner.str());
         return false;
     }
     times.push_back(time);
@@ -286,7 +382,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 continue;
             }
             for (const auto& tlEntry : boneEntry.value.GetObject()) {
-                std::string kind = tlEntry.name.GetString();
+                const std::string_view kind(tlEntry.name.GetString(), tlEntry.name.GetStringLength());
                 BoneTimeline tl;
                 tl.bone = bone;
                 if (kind == "rotate") {
@@ -296,25 +392,27 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 } else if (kind == "scale") {
                     tl.kind = BoneTimeline::Kind::Scale;
                 } else {
-                    skip(("animation " + name + ", bone " + boneName + ": unknown timeline").c_str(), kind);
+                    skip(("animation " + name + ", bone " + boneName + ": unknown timeline").c_str(), std::string(kind));
                     continue;
                 }
                 if (!tlEntry.value.IsArray()) continue;
-                std::string owner = "animation " + name + ", bone " + boneName + " " + kind;
+                const Owner owner("animation ", name, ", bone ", boneName, " ", kind);
                 float identity = tl.kind == BoneTimeline::Kind::Scale ? 1.f : 0.f;
                 size_t keys = tlEntry.value.Size();
                 tl.times.reserve(keys);
                 tl.values.reserve(tl.kind == BoneTimeline::Kind::Rotate ? keys : 2 * keys);
                 tl.curves.reserve(keys);
+                const bool rotate = tl.kind == BoneTimeline::Kind::Rotate;
                 for (const Value& key : tlEntry.value.GetArray()) {
-                    if (!keyTime(key, tl.times, owner)) continue;
-                    if (tl.kind == BoneTimeline::Kind::Rotate) {
-                        tl.values.push_back(number(key, "angle", 0, owner));
+                    const BoneKey k = scanBoneKey(key, rotate);
+                    if (!keyTime(k.time, tl.times, owner)) continue;
+                    if (rotate) {
+                        tl.values.push_back(number(k.first, "angle", 0, owner));
                     } else {
-                        tl.values.push_back(number(key, "x", identity, owner));
-                        tl.values.push_back(number(key, "y", identity, owner));
+                        tl.values.push_back(number(k.first, "x", identity, owner));
+                        tl.values.push_back(number(k.second, "y", identity, owner));
                     }
-                    tl.curves.push_back(readCurve(key) ? Curve::Stepped : Curve::Linear);
+                    tl.curves.push_back(k.stepped ? Curve::Stepped : Curve::Linear);
                 }
                 if (tl.times.empty()) continue;
                 end = std::max(end, tl.times.back());
@@ -330,12 +428,13 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 skip(("animation " + name + " keys an unknown slot").c_str(), slotName);
                 continue;
             }
-            std::string owner = "animation " + name + ", slot " + slotName;
+            const Owner attachmentOwner("animation ", name, ", slot ", slotName, " attachment");
+            const Owner colorOwner("animation ", name, ", slot ", slotName, " color");
             if (const Value* keys = member(slotEntry.value, "attachment"); keys && keys->IsArray()) {
                 AttachmentTimeline tl;
                 tl.slot = slot;
                 for (const Value& key : keys->GetArray()) {
-                    if (!keyTime(key, tl.times, owner + " attachment")) continue;
+                    if (!keyTime(key, tl.times, attachmentOwner)) continue;
                     tl.names.push_back(text(key, "name"));
                 }
                 if (!tl.times.empty()) {
@@ -350,10 +449,10 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                     Color4B c;
                     const Value* cv = member(key, "color");
                     if (!cv || !parseColor(*cv, c)) {
-                        skip("colour key must be rrggbb[aa] in", owner);
+                        skip("colour key must be rrggbb[aa] in", colorOwner.str());
                         continue;
                     }
-                    if (!keyTime(key, tl.times, owner + " color")) continue;
+                    if (!keyTime(key, tl.times, colorOwner)) continue;
                     tl.colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
                     tl.curves.push_back(readCurve(key) ? Curve::Stepped : Curve::Linear);
                 }
@@ -373,10 +472,10 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 skip("event key without a name in animation", name);
                 continue;
             }
-            if (!keyTime(key, times, "animation " + name + " events")) continue;
+            if (!keyTime(key, times, Owner("animation ", name, " events"))) continue;
             int e = eventFor(eventName);
             const EventData& ed = d.events[e];
-            std::string owner = "event " + eventName;
+            const Owner owner("event ", eventName);
             AnimationEvent ev;
             ev.time = times.back();
             ev.intValue = integer(key, "int", ed.intValue, owner);
@@ -387,19 +486,33 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             refs.push_back(e);
         }
     }
-    anim.duration = std::max(end, number(animation, "duration", 0, "animation " + name));
+    anim.duration = std::max(end, number(animation, "duration", 0, Owner("animation ", name)));
     d.animationIndex.emplace(name, static_cast<int>(d.animations.size()));
     d.animations.push_back(std::move(anim));
     eventRefs_.push_back(std::move(refs));
 }
 
 std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
+    // Parsed in place: the document's strings point into this copy instead of being copied.
+    std::string buffer(json);
     rapidjson::Document doc;
-    // Iterative: deep nesting in a file must not run the parser off the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    DepthLimitedBuilder builder(doc);
+    rapidjson::ParseResult parsed;
+    auto parse = [&](rapidjson::Document&) {
+        rapidjson::InsituStringStream stream(buffer.data());
+        rapidjson::Reader reader;
+        parsed = reader.Parse<rapidjson::kParseInsituFlag>(stream, builder);
+        return !parsed.IsError();
+    };
+    doc.Populate(parse);
+    if (builder.tooDeep()) {
+        log(LogLevel::Error, "skeleton %s: nested more than %d levels; the skeleton is not loaded", file_.c_str(),
+            kMaxNesting);
+        return nullptr;
+    }
+    if (parsed.IsError() || !doc.IsObject()) {
         log(LogLevel::Error, "skeleton %s: not a JSON object (offset %zu); the skeleton is not loaded", file_.c_str(),
-            doc.GetErrorOffset());
+            parsed.Offset());
         return nullptr;
     }
     data_ = std::make_shared<SkeletonData>();

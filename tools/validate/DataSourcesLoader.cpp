@@ -111,10 +111,13 @@ DataReport validateDataAt(const std::string& base, const std::string& resDir) {
         }
     }
     sources.textFile = bw::readFile(resDir + "/text/en.json");
-    std::vector<std::string> unreadable;
+    std::vector<std::string> unreadable, missing;
     for (const char* skeleton : {"spine/member.json", "spine/trainer.json"}) {
         auto text = bw::readFile(resDir + "/" + skeleton);
-        if (!text) continue;
+        if (!text) {
+            missing.push_back(skeleton);
+            continue;
+        }
         if (auto names = skeletonAnimationNames(*text)) {
             sources.skeletonAnimations[skeleton] = *names;
         } else {
@@ -126,6 +129,7 @@ DataReport validateDataAt(const std::string& base, const std::string& resDir) {
     for (const auto& skeleton : unreadable) {
         report.notes.push_back(skeleton + " has no \"animations\" list: its names not checked");
     }
+    for (const auto& skeleton : missing) report.notes.push_back(skeleton + " not found: its names not checked");
     return report;
 }
 

@@ -1,5 +1,6 @@
-// Deeply nested input must not run any loader off the stack: the parsers read iteratively,
-// and scene files refuse node trees deeper than the builder may recurse.
+// Deeply nested input must not run any loader off the stack: the parsers read iteratively
+// or, for skeleton files, refuse nesting past a cap as they open it; scene files refuse node
+// trees deeper than the builder may recurse.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,21 @@ TEST_F(DeepNestingTest, SceneFilesNestUpToTheCapAndDeeperOnesAreRefusedWithALine
         EXPECT_EQ(logs.count("csb/Deep.csb"), 1);
         EXPECT_TRUE(logs.contains("nested more than 256 levels"));
     }
+}
+
+TEST_F(DeepNestingTest, SkeletonFilesNestUpToTheirCapAndDeeperOnesAreRefusedWithALine) {
+    auto atlas = parseAtlas(R"({"pages": []})", "spine/empty.atlas");
+    ASSERT_TRUE(atlas);
+    // The skeleton object is one level; an unknown member nests the rest.
+    auto skeleton = [](int depth) {
+        return R"({"bones": [{"name": "root"}], "extra": )" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    EXPECT_NE(parseSkeletonData(skeleton(64), *atlas, "spine/deep.json"), nullptr);
+    LogCapture logs;
+    EXPECT_EQ(parseSkeletonData(skeleton(65), *atlas, "spine/deep.json"), nullptr);
+    EXPECT_EQ(logs.count("spine/deep.json"), 1);
+    EXPECT_TRUE(logs.contains("nested more than 64 levels"));
 }
 
 TEST_F(DeepNestingTest, AMillionOpenBracketsAreAParseErrorInEveryLoader) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/base/FileUtils.h"
@@ -150,6 +154,23 @@ TEST(DataValidator, AnimationNamesMustBeInEverySkeleton) {
     EXPECT_TRUE(mentions(report, "charani.json row 1 \"filename\": animation \"idle_2\" is not in spine/member.json"));
     EXPECT_FALSE(mentions(report, "\"idle_6\" is not"));
     EXPECT_FALSE(skeletonAnimationNames(R"({"bones": []})"));
+}
+
+TEST(DataValidator, TheBundledSkeletonsHoldEveryAnimationNameAndAMissingOneIsNoted) {
+    DataReport full = validateDataAt(kRoot + "/data", kRoot + "/res");
+    EXPECT_TRUE(full.problems.empty()) << allLines(full);
+    EXPECT_TRUE(full.notes.empty()) << full.notes.front();
+
+    // A resource folder with the member skeleton only: it is still checked, the trainer noted.
+    const std::string res = bw::test::makeTempDir("brawnly-validate");
+    std::filesystem::create_directories(res + "/spine");
+    std::ofstream(res + "/spine/member.json") << R"({"animations": {"idle_1": {}}})";
+    DataReport half = validateDataAt(kRoot + "/data", res);
+    EXPECT_TRUE(mentions(half, "animation \"idle_2\" is not in spine/member.json"));
+    EXPECT_FALSE(mentions(half, "spine/trainer.json"));
+    EXPECT_NE(std::find(half.notes.begin(), half.notes.end(), "spine/trainer.json not found: its names not checked"),
+              half.notes.end());
+    std::filesystem::remove_all(res);
 }
 
 TEST(DataValidator, BasesAreFoldersOrFileUrls) {
