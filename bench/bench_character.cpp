@@ -15,7 +15,7 @@
 #include "character/CharacterLayer.h"
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
-#include "engine/app/World.h"
+#include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
