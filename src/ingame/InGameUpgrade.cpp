@@ -150,10 +150,12 @@ void InGameLayer::resetUpdateUpgradeProgress() {
 
 bool panels::releaseUpgrade(InGameLayer* layer, bw::Widget* button, const std::string& name) {
     if (name != "Button_Upgrade") return false;
+    // One press per screen saves the grade: the button hides at once and a release that
+    // reaches it hidden (a second finger, a queued touch) saves nothing.
+    if (!button->isVisible()) return true;
     DataManager* data = DataManager::getInstance();
     button->stopAllActions();
     button->setVisible(false);
-    // The button can only be pressed once per screen: it is hidden until the next one.
     const int muscle = data->getLevelData(1) - 1;
     const int grades = data->getLevelData(2);
     data->addMuscleGrade(muscle, grades);
