@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -73,7 +74,13 @@ bool DataManager::resolveChapter(int& chapter, int currentAlias, const char* wha
 
 // ---- Coins, hints, levels.
 
-void DataManager::addGold(int n) { writeInt(kGold, getGold() + n); }
+void DataManager::addGold(int n) {
+    // Gold never wraps: a sum beyond the int range is held at its end.
+    const long long sum = static_cast<long long>(getGold()) + n;
+    const long long held = std::clamp<long long>(sum, INT_MIN, INT_MAX);
+    if (held != sum) bw::log(bw::LogLevel::Warn, "gold: %lld is beyond the limit; held at %lld", sum, held);
+    writeInt(kGold, static_cast<int>(held));
+}
 int DataManager::getGold() const { return readInt(kGold, 0); }
 void DataManager::addHint(int n) { writeInt(kHint, getHint() + n); }
 int DataManager::getHint() const { return readInt(kHint, basicHint); }

@@ -127,7 +127,7 @@ void InGameLayer::showCompleted(bool show) {
         if (auto* label = panels::find<bw::Text>(gold, "Text", kFile)) {
             label->stopAllActions();
             label->setScale(1);
-            label->setString("+" + panels::formatInt(data->getLevelGetCoin()));
+            label->setString(std::string(1, '+').append(panels::formatInt(data->getLevelGetCoin())));
         }
     }
     if (claim) setEffectAnimation(root, claim->getPosition(), "effect_light_1", 0, true);
@@ -217,7 +217,8 @@ void InGameLayer::updatePlusCoin(float dt) {
     if (!root) return;
     const float left = std::max(completedCoin - plusCoinCounted, 0.0f);
     if (bw::Node* gold = root->getChildByName("Node_Gold")) panels::setText(gold, "Text", panels::formatCoins(left), kFile);
-    const float shown = std::min(goldBeforeClaim + plusCoinCounted, goldBeforeClaim + completedCoin);
+    // Summed in double: a float cannot hold large gold amounts to the coin.
+    const double shown = goldBeforeClaim + std::min<double>(plusCoinCounted, completedCoin);
     if (bw::Node* counter = root->getChildByName("Button_Gold")) {
         panels::setText(counter, "Text", panels::formatCoins(shown), kFile);
     }
@@ -234,7 +235,7 @@ void InGameLayer::resetUpdatePlusCoin() {
         next->runAction(bw::fadeIn(0.3f));
     }
     if (bw::Node* counter = root->getChildByName("Button_Gold")) {
-        panels::setText(counter, "Text", panels::formatCoins(goldBeforeClaim + completedCoin), kFile);
+        panels::setText(counter, "Text", panels::formatCoins(goldBeforeClaim + static_cast<double>(completedCoin)), kFile);
     }
 }
 

@@ -50,9 +50,9 @@ bw::Size windowSize() { return bw::Director::getInstance()->getWinSize(); }
 
 std::string formatInt(int value) { return std::to_string(value); }
 
-std::string formatCoins(float value) {
+std::string formatCoins(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return buffer;
 }
 

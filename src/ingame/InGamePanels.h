@@ -47,7 +47,7 @@ void listenTouches(bw::Widget* widget, InGameLayer* layer);
 bw::Size windowSize();
 // "%d" / "%.0f" printing.
 std::string formatInt(int value);
-std::string formatCoins(float value);
+std::string formatCoins(double value);
 
 // The current pattern's note layout ("Node_%d" with noteCount under nodeCenter), or null.
 bw::Node* patternNode(const InGameLayer* layer);

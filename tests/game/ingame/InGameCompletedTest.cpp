@@ -97,6 +97,20 @@ TEST_F(InGameCompletedTest, AZeroCoinLevelStillOffersTheNextLevel) {
     EXPECT_TRUE(visible("Button_Next_Level"));
 }
 
+TEST_F(InGameCompletedTest, GoldNearTheLimitIsHeldThereWithALine) {
+    atLevel(3, 1000);
+    data().addGold(INT_MAX - 10 - data().getGold());
+    layer->showCompleted(true);
+    layer->getCompletedCoin(0);
+    EXPECT_EQ(data().getGold(), INT_MAX);
+    EXPECT_TRUE(logs.contains("would pass the limit; held at the limit"));
+    advance(1.4);
+    EXPECT_EQ(textOf("Button_Gold"), std::to_string(INT_MAX));
+    data().addGold(1);  // any other income is held too
+    EXPECT_EQ(data().getGold(), INT_MAX);
+    EXPECT_TRUE(logs.contains("gold: 2147483648 is beyond the limit"));
+}
+
 TEST_F(InGameCompletedTest, AWatchedVideoPaysTheBonusOnceThroughTheAdService) {
     atLevel(4, 20);
     data().adBonusInGame = 3;
