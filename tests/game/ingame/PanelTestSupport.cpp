@@ -63,14 +63,22 @@ void PanelTest::SetUp() {
 }
 
 void PanelTest::TearDown() {
-    // Lines about the panels' own files (other screens' content may still be missing here).
-    const char* ours[] = {"Pause.csb", "Continue.csb", "Completed.csb", "Upgrade.csb", "Graduation.csb",
-                          "Sns.csb", "NewMember.csb", "play screen", "lottery", "coin_get", "effect.json"};
+    // Lines about the panels' own files and animations (other screens' content is theirs).
+    const char* files[] = {"Pause.csb", "Continue.csb", "Completed.csb", "Upgrade.csb", "Graduation.csb",
+                           "Sns.csb", "NewMember.csb", "play screen", "lottery", "coin_get"};
+    const char* animations[] = {"\"hint_", "\"effect_light_1\"", "\"effect_swag_", "\"graduation", "\"textup\"",
+                                "\"new_door\"", "\"new_think\"", "\"tap\"", "\"lottery_", "\"coin_",
+                                "\"idle_5\"", "\"hurray_"};
+    auto mentions = [](const std::string& line, auto& words) {
+        for (const char* word : words) {
+            if (line.find(word) != std::string::npos) return true;
+        }
+        return false;
+    };
     for (const std::string& line : logs.lines()) {
-        bool mine = false;
-        for (const char* file : ours) mine = mine || line.find(file) != std::string::npos;
-        if (mine && (line.find("not found") != std::string::npos || line.find(" is a ") != std::string::npos ||
-                     line.find("no animation") != std::string::npos)) {
+        const bool missingNode = line.find("not found") != std::string::npos || line.find(" is a ") != std::string::npos;
+        const bool missingAnimation = line.find("no animation") != std::string::npos;
+        if ((missingNode && mentions(line, files)) || (missingAnimation && mentions(line, animations))) {
             ADD_FAILURE() << "content line: " << line;
         }
     }
