@@ -61,7 +61,8 @@ public:
             return nullptr;
         }
         int rows = cJSON_GetArraySize(holder.get());
-        if (rows == 0 && name != "member_a" && name != "member_b") {
+        const DataFile* file = findDataFile(name);
+        if (rows == 0 && !(file && file->mayBeEmpty)) {
             problem(name, -1, "", "the file holds no rows");
         }
         if (rows > capacity) {
