@@ -189,6 +189,8 @@ TEST_F(NetworkManagerTest, ServedRefusedAndGarbageFilesStillReachTheFirstSceneWi
     // The failure lines, and the fallback named.
     EXPECT_TRUE(log.contains("response failed"));
     EXPECT_TRUE(log.contains("pattern.json could not be downloaded; reading the bundled copy"));
+    EXPECT_TRUE(log.contains("charani.json was downloaded but is unusable; reading the bundled copy"));
+    EXPECT_FALSE(log.contains("charani.json could not be downloaded"));
     EXPECT_TRUE(log.contains("charani.json from the server is not valid JSON"));
     EXPECT_TRUE(log.contains("aniset.json from the server is not a JSON array"));
 }
