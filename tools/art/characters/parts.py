@@ -16,9 +16,9 @@ BODY_TYPES = {
     1: {"skin": palette.SKINS[1], "top": palette.ORANGE, "shorts": palette.SKY, "shoe": palette.WHITE,
         "limb": 1.0, "belly": 0.0},
     2: {"skin": palette.SKINS[0], "top": palette.TEAL, "shorts": palette.GRAPE, "shoe": palette.SUN[1],
-        "limb": 0.86, "belly": 0.0},
+        "limb": 0.78, "belly": 0.0, "waist": 0.5, "head": (0.94, 1.03)},
     3: {"skin": palette.SKINS[3], "top": palette.BERRY, "shorts": (palette.INK_SOFT, "#6a6482", palette.INK),
-        "shoe": palette.WHITE, "limb": 1.12, "belly": 1.0},
+        "shoe": palette.WHITE, "limb": 1.12, "belly": 1.0, "head": (1.05, 0.97)},
 }
 TRAINER = {"skin": palette.SKINS[2], "top": palette.SKY, "shorts": palette.SKY, "shoe": palette.WHITE,
            "limb": 1.0, "belly": 0.0}
@@ -161,14 +161,15 @@ def chest(g, look, body_type, rid):
     """Torso in the top, shoulders at the top edge, waist at the bottom."""
     hw = chest_half_width(body_type, g) if body_type else 86
     height = 200 + g * 3
-    waist = hw * 0.62 + 12 + look["belly"] * 14
+    waist = hw * look.get("waist", 0.62) + 12 + look["belly"] * 14
     pad = 10
     W, H = 2 * hw + 2 * pad + 30, height + 2 * pad
     s = Svg(W, H)
     cx, top, bot = W / 2, pad, pad + height
     skin, skin_shade = look["skin"]
     top_c, top_l, top_s = look["top"]
-    belly = look["belly"] * (12 + g * 2)
+    # A soft belly that training turns into abs: round at grade 0, nearly flat at grade 7.
+    belly = look["belly"] * (40 - g * 5)
     outline = pth(("M", cx - hw + 2, top + 30), ("Q", cx - hw - 4, top + 4, cx - hw * 0.6, top + 2),
                   ("L", cx + hw * 0.6, top + 2), ("Q", cx + hw + 4, top + 4, cx + hw - 2, top + 30),
                   ("Q", cx + hw * 1.02 + belly * 0.4, top + height * 0.45, cx + waist + belly, bot - 30),
@@ -206,7 +207,7 @@ def chest(g, look, body_type, rid):
         s.path("M %g %g Q %g %g %g %g" % (x_in, pec_y - 14, (x_in + x_out) / 2, pec_y + depth, x_out, pec_y - 4),
                outline=False, fill="none", stroke=INK, stroke_width=3.5, stroke_linecap="round",
                opacity="%g" % min(0.85, 0.35 + g * 0.07))
-    if g >= 4 and not look["belly"]:  # abs through the top once the chest is big
+    if g >= (6 if look["belly"] else 4):  # abs through the top once the chest is big
         for row in range(3):
             y = pec_y + 28 + row * 24
             for side in (-1, 1):
@@ -245,12 +246,16 @@ def neck(look, width=58):
 
 
 def head(look):
+    """The head; a body type may make it a little wider (stocky) or narrower (lean)."""
     skin, shade = look["skin"]
-    s = Svg(170, 184)
+    wide, tall = look.get("head", (1.0, 1.0))
+    s = Svg(170 * wide, 184 * tall)
+    s.group(transform="scale(%g %g)" % (wide, tall))
     s.path("M 85 8 C 140 8 160 45 158 92 C 156 140 128 176 85 176 C 42 176 14 140 12 92 C 10 45 30 8 85 8 Z",
            fill=skin, stroke_width=LINE)
     s.path("M 130 120 Q 120 160 85 168", outline=False, fill="none", stroke=shade, stroke_width=10,
            stroke_linecap="round", opacity="0.55")
+    s.end()
     return s
 
 
