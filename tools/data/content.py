@@ -91,7 +91,7 @@ MEMBERS = [
          intro="Retired teacher with endless energy.",
          hobby="Ballroom dancing", desc="Wants stronger legs to dance all night long.",
          thanks="I danced until sunrise. Bravo, coach!"),
-    dict(name="Dev", body=2, pose=4,
+    dict(name="Dev", body=1, pose=4,
          intro="Delivery rider who climbs a hundred stairs a day.",
          hobby="Street food tours", desc="Wants legs that never get tired on the stairs.",
          thanks="Stairs? What stairs? Thanks a ton!"),

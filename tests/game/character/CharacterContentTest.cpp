@@ -13,15 +13,20 @@ namespace {
 
 using namespace chartest;
 
-TEST_F(CharacterTest, EveryMemberAtEveryGradeAndTheTrainerDressWithoutAnUnknownName) {
+TEST_F(CharacterTest, EveryBuildAtEveryGradeEveryFaceAndTheTrainerDressWithoutAnUnknownName) {
     bw::LogCapture logs;
-    for (int m = 0; m < 16; ++m) {
+    // Members 0, 1 and 2 wear body types 1, 2 and 3: each build at every grade and the next.
+    for (int m = 0; m < 3; ++m) {
         setChapterMember(1, m);
         for (int g = 0; g <= 7; ++g) {
             setGrades(g, g, g, g, g);
             auto s = layer_.createCharacter(false, 1);
             for (int muscle = 0; muscle < 5; ++muscle) layer_.setMuscle(muscle, true, s.get(), false, 1);
         }
+    }
+    // Every member's face, at the chapter's goal grades.
+    for (int m = 0; m < 16; ++m) {
+        setChapterMember(1, m);
         layer_.createCharacter(true, 1);
     }
     layer_.createTrainer();

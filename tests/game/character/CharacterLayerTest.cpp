@@ -231,12 +231,17 @@ TEST_F(CharacterTest, FacesFollowTheTableByMemberIndex) {
     }
 }
 
-TEST(CharacterFaces, TheMembersAddedLaterEachHaveAFaceOfTheirOwn) {
-    std::set<std::vector<int>> seen;
+TEST_F(CharacterTest, EveryMemberLooksLikeNoOtherByFaceAndBuild) {
+    // The first eight rows repeat faces (rows 1, 2 and 4; rows 5 and 7), so those members
+    // differ by body type (build, skin and outfit); the later rows are faces of their own.
+    std::set<std::vector<int>> rows, looks;
+    DataManager* data = DataManager::getInstance();
     for (int m = 0; m < character::kFaceRowCount; ++m) {
         std::vector<int> row(character::kFaceTable[m], character::kFaceTable[m] + character::kFaceFeatureCount);
-        if (m >= 8) EXPECT_FALSE(seen.count(row)) << "member " << m << " repeats an earlier face";
-        seen.insert(row);
+        if (m >= 8) EXPECT_FALSE(rows.count(row)) << "member " << m << " repeats an earlier face";
+        rows.insert(row);
+        row.push_back(data->memberBodyType[m]);
+        EXPECT_TRUE(looks.insert(row).second) << "member " << m << " looks like an earlier member";
     }
 }
 
