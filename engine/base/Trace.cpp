@@ -71,6 +71,12 @@ TraceFields& TraceFields::add(std::string_view k, double value) {
     return *this;
 }
 
+TraceFields& TraceFields::add(std::string_view k, long long value) {
+    key(k);
+    body_ += std::to_string(value);
+    return *this;
+}
+
 TraceFields& TraceFields::add(std::string_view k, bool value) {
     key(k);
     body_ += value ? "true" : "false";

@@ -16,7 +16,8 @@ public:
     TraceFields& add(std::string_view key, const char* value) { return add(key, std::string_view(value)); }
     TraceFields& add(std::string_view key, const std::string& value) { return add(key, std::string_view(value)); }
     TraceFields& add(std::string_view key, double value);
-    TraceFields& add(std::string_view key, int value) { return add(key, static_cast<double>(value)); }
+    TraceFields& add(std::string_view key, int value) { return add(key, static_cast<long long>(value)); }
+    TraceFields& add(std::string_view key, long long value);  // every digit, beyond a double's 6
     TraceFields& add(std::string_view key, bool value);
     // The fields as the inside of a JSON object ("\"a\":1,\"b\":\"x\"").
     const std::string& body() const { return body_; }

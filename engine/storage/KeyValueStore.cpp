@@ -13,6 +13,7 @@
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/base/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -292,6 +293,9 @@ bool KeyValueStore::moveAside() {
 void KeyValueStore::write(const std::string& key, std::int64_t value) {
     values_[key] = value;
     if (!db_ || readOnly_) return;
+    // The trace brackets the commit, so a crash test knows which set may be in flight.
+    const TraceFields fields = TraceFields().add("key", key).add("value", static_cast<long long>(value));
+    trace("save-begin", fields);
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(upsert_, 2, value);
@@ -300,7 +304,9 @@ void KeyValueStore::write(const std::string& key, std::int64_t value) {
     if (rc != SQLITE_DONE) {
         log(LogLevel::Error, "cannot save %s = %lld to %s: %s", key.c_str(), static_cast<long long>(value),
             path_.c_str(), sqlite3_errmsg(db_));
+        return;
     }
+    trace("save-commit", fields);
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {

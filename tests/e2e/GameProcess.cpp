@@ -1,5 +1,6 @@
 #include "GameProcess.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,14 +34,44 @@ std::string field(const std::string& line, const std::string& key) {
     return line.substr(at, end - at);
 }
 
+namespace {
+
+// In the child: runs the game binary with `args` from the source root; never returns.
+[[noreturn]] void execGame(const std::vector<std::string>& args, int outputFd) {
+    dup2(outputFd, STDOUT_FILENO);
+    dup2(outputFd, STDERR_FILENO);
+    close(outputFd);
+    if (chdir(BRAWNLY_SOURCE_DIR) != 0) _exit(126);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::vector<std::string> all = {BRAWNLY_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+}  // namespace
+
+pid_t startGame(const std::vector<std::string>& args, const std::string& outputPath) {
+    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) execGame(args, out);
+    close(out);
+    return pid;
+}
+
 GameRun runGame(const std::string& script, const std::vector<std::string>& extraArgs) {
     std::string dir = bw::test::makeTempDir("e2e");
     std::string scriptPath = dir + "/run.script";
     std::string tracePath = dir + "/trace.jsonl";
     std::ofstream(scriptPath) << script;
 
-    std::vector<std::string> args = {BRAWNLY_BINARY, "--headless", "--save-dir", dir + "/save",
-                                     "--trace", tracePath, "--script", scriptPath};
+    std::vector<std::string> args = {"--headless", "--save-dir", dir + "/save", "--trace", tracePath,
+                                     "--script", scriptPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 
     int pipeFds[2];
@@ -48,18 +79,8 @@ GameRun runGame(const std::string& script, const std::vector<std::string>& extra
     if (pipe(pipeFds) != 0) return run;
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (chdir(BRAWNLY_SOURCE_DIR) != 0) _exit(126);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execGame(args, pipeFds[1]);
     }
     close(pipeFds[1]);
     std::array<char, 4096> buffer;

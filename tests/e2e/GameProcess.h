@@ -1,6 +1,8 @@
 #pragma once
 // Runs the real game binary headless with a driver script, as a player's machine would,
 // and reads back what it wrote to its trace.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct GameRun {
 // Runs `brawnly --headless --save-dir SAVE --trace TRACE --script SCRIPT EXTRA...` from the
 // source root; `script` is the script's text. Each run gets fresh save and trace files.
 GameRun runGame(const std::string& script, const std::vector<std::string>& extraArgs = {});
+
+// Starts `brawnly ARGS...` from the source root on SDL's dummy drivers, its output and
+// errors written to `outputPath`, and returns at once with its process id (-1 on failure).
+pid_t startGame(const std::vector<std::string>& args, const std::string& outputPath);
 
 // The text value of "key" in one trace line ("" when absent).
 std::string field(const std::string& line, const std::string& key);
