@@ -72,7 +72,9 @@ def _segment(length, w_start, w_mid, w_end, mid_at, fill, shade, light, extra=No
         s.define('<clipPath id="%s"><path d="%s"/></clipPath>' % (sleeve[2], body))
         s.rect(0, 0, pad + length * upto, h, outline=False, fill=colour[0], clip_path="url(#%s)" % sleeve[2])
         s.path(body, fill="none", stroke_width=LINE)
-        s.line(pad + length * upto, cy - m - 2, pad + length * upto, cy + m + 2, stroke_width=LINE - 1)
+        if upto < 1:  # a cuff inside the outline; a sleeve to the joint needs none
+            s.line(pad + length * upto, cy - m - 2, pad + length * upto, cy + m + 2, stroke_width=LINE - 1,
+                   clip_path="url(#%s)" % sleeve[2])
     if extra:
         extra(s, x0, x1, xm, cy, m)
     return s, pad
