@@ -260,8 +260,10 @@ TEST_P(NetworkFaultTest, LaunchReachesTheFirstSceneOnTheBundledTablesWithALineNa
     bw::Scene* scene = bw::Director::getInstance()->getRunningScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(scene->getName(), "DataError");
-    // The bound plus room for a slow (sanitizer) build to finish its frames.
-    EXPECT_LT(took.count(), kLaunchBound + 3.0);
+    // The bound plus generous room for a sanitizer build on a loaded two-core machine, where
+    // even a refused connection takes some 4 s to reach the scene; a server that holds the
+    // launch hostage would take the retry chain's minute or forever.
+    EXPECT_LT(took.count(), kLaunchBound + 12.0);
     for (const std::string& name : faulty) {
         if (candidatesMayDiffer && (name == "member_a" || name == "member_b")) continue;
         EXPECT_TRUE(log.contains(name + ".json")) << name << " is named in no line";
