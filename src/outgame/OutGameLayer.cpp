@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ingame/InGameLayer.h"
+#include "ingame/InGameNodes.h"
 #include "outgame/OutGameShared.h"
 #include "scene/GameScene.h"
 #include "services/ZoSoundManager.h"
@@ -155,10 +156,12 @@ void OutGameLayer::initBG() {
         }
     }
 
-    if (topNode && scene() && scene()->getInGame()) {
-        bw::Node* neon =
-            scene()->getInGame()->setEffectAnimation(topNode, {window.width * 0.5f, -70}, "neon_off", 2.0f, true);
-        if (neon) neon->setName("neon_off");
+    // The neon sign: the play screen's looping effect helper (the play layer itself is
+    // built after this one, so the helper is called directly).
+    if (topNode) {
+        if (bw::Node* neon = ingame::addEffect(topNode, {window.width * 0.5f, -70}, "neon_off", true)) {
+            neon->setName("neon_off");
+        }
     }
 }
 
