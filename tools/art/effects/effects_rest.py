@@ -217,7 +217,7 @@ def _textup():
     e = _Effect("textup", 2.0)
     for i in range(4):
         h = e.part("heart_%d" % i, "rest_heart", x=-380 + i * 60)
-        t0 = i * 0.5
+        t0 = i * 0.25  # the last heart still fades out within the 2 s
         e.anim.slot(h, show("rest_heart"), alpha=[(0, 0), (t0, 0), (t0 + 0.2, 1), (t0 + 1.2, 0), (2.0, 0)])
         e.anim.bone(h, translate=[(0, 0, 0), (t0, 0, 0), (t0 + 1.2, 20, 200), (2.0, 20, 200)],
                     scale=[(t0, 0.5), (t0 + 0.3, 1), (t0 + 1.2, 0.7)])
