@@ -6,7 +6,6 @@
 #include "OutGameTestSupport.h"
 #include "data/DataManager.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "engine/driver/Driver.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Widget.h"
 
@@ -25,7 +24,7 @@ protected:
     }
     std::string animationOf(const char* name) const {
         auto* skeleton = dynamic_cast<bw::SkeletonNode*>(find(name));
-        return skeleton ? bw::inspectNode(*skeleton).animation : "";
+        return skeleton ? skeleton->getCurrentAnimationName() : "";
     }
     void openGroups(int last) {
         for (int g = 1; g <= 8; ++g) data().setOpenGymGroup(g, g <= last);
