@@ -43,6 +43,12 @@ def limb_width(kind, g, look):
     return (base[0] + base[1] * g) * look["limb"]
 
 
+def _is_dark(colour):
+    """True for a deep skin or fabric tone, on which a white shine would read as a stripe."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return 0.299 * r + 0.587 * g + 0.114 * b < 110
+
+
 def _segment(length, w_start, w_mid, w_end, mid_at, fill, shade, light, extra=None, sleeve=None):
     """A rounded muscle segment along +x from x = 0 to `length`."""
     pad = 8 + w_start * 0.4
@@ -66,7 +72,7 @@ def _segment(length, w_start, w_mid, w_end, mid_at, fill, shade, light, extra=No
            opacity="0.55")
     s.path("M %g %g Q %g %g %g %g" % (x0 + length * 0.2, cy - m * 0.5, xm, cy - m * 0.75, x1 - length * 0.2, cy - e * 0.5),
            outline=False, fill="none", stroke=light, stroke_width=max(2, m * 0.16), stroke_linecap="round",
-           opacity="0.7")
+           opacity="0.35" if _is_dark(fill) else "0.7")
     if sleeve:
         colour, upto, _ = sleeve
         s.define('<clipPath id="%s"><path d="%s"/></clipPath>' % (sleeve[2], body))
