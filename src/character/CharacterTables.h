@@ -13,9 +13,10 @@ constexpr int kFaceRowCount = 16;
 inline constexpr std::array<const char*, kFaceFeatureCount> kFaceFeatures = {
     "eye_left", "eye_right", "face_diy", "nose", "face_mark", "hair_front", "hair_back", "glasses"};
 
-// Face variant of each feature by member index. Rows 0 to 7 are the original cast; rows
-// 8 to 15 give the members added later faces of their own (variants 3 to 5 of the eyes,
-// cheeks, noses, marks and hair exist for them), so no two of those sixteen rows match.
+// Face variant of each feature by member index. Rows 0 to 7 are the original cast, some
+// sharing a face (1, 2 and 4; 5 and 7), told apart by their body types; rows 8 to 15 give
+// the members added later faces of their own (variants 3 to 5 of the eyes, cheeks, noses,
+// marks and hair exist for them), matching no other row.
 inline constexpr int kFaceTable[kFaceRowCount][kFaceFeatureCount] = {
     {1, 1, 1, 1, 1, 1, 1, 1},
     {1, 1, 1, 1, 1, 1, 1, 0},
