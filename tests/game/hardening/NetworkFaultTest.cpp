@@ -38,6 +38,30 @@ enum class Fault {
     NeverAnswers, StallAfterHeaders,
 };
 
+constexpr const char* kUnusable = "was downloaded but is unusable";
+constexpr const char* kNotDownloaded = "could not be downloaded";
+constexpr const char* kTooLate = "did not arrive within";
+
+// What the line for a failed file says: fetching failed, the file came but cannot be used,
+// or it did not come in time.
+const char* reasonFor(Fault f) {
+    switch (f) {
+        case Fault::Garbage:
+        case Fault::Html:
+        case Fault::Empty:
+        case Fault::EmptyObject:
+        case Fault::EmptyArray:
+        case Fault::NulByte:
+            return kUnusable;
+        case Fault::SlowDrip:
+        case Fault::NeverAnswers:
+        case Fault::StallAfterHeaders:
+            return kTooLate;
+        default:
+            return kNotDownloaded;
+    }
+}
+
 const char* faultName(Fault f) {
     static const char* names[] = {"Refused", "NotFound", "ServerError", "Reset", "Truncated", "Garbage", "Html",
                                   "Empty", "EmptyObject", "EmptyArray", "NulByte", "HugeWithLength",
@@ -266,7 +290,14 @@ TEST_P(NetworkFaultTest, LaunchReachesTheFirstSceneOnTheBundledTablesWithALineNa
     EXPECT_LT(took.count(), kLaunchBound + 12.0);
     for (const std::string& name : faulty) {
         if (candidatesMayDiffer && (name == "member_a" || name == "member_b")) continue;
-        EXPECT_TRUE(log.contains(name + ".json")) << name << " is named in no line";
+        // A file whose retries outlast the bound on a slow machine is read as too late
+        // instead; never for the other reason.
+        const std::string file = name + ".json ";
+        const char* reason = reasonFor(c.fault);
+        EXPECT_TRUE(log.contains(file + reason) || log.contains(file + kTooLate)) << name << ": no line says it " << reason;
+        for (const char* wrong : {kUnusable, kNotDownloaded}) {
+            if (wrong != reason) EXPECT_FALSE(log.contains(file + wrong)) << name << ": a line says it " << wrong;
+        }
     }
     EXPECT_EQ(tables(!candidatesMayDiffer), expected);
 }
