@@ -121,8 +121,8 @@ BoneKey scanBoneKey(const Value& key, bool rotate) {
     return k;
 }
 
-// Skeleton files nest six levels (animation, bone, timeline, key); anything past this is
-// not a skeleton.
+// Skeleton files nest seven levels (file, animations, animation, bones, bone, timeline,
+// key); anything far past that is not a skeleton.
 constexpr int kMaxNesting = 64;
 
 // Builds a document from the parser's calls and refuses nesting past kMaxNesting as the
@@ -144,9 +144,15 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
     bool StartObject() { return open() && doc_.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) { return --depth_, doc_.EndObject(members); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return doc_.EndObject(members);
+    }
     bool StartArray() { return open() && doc_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { return --depth_, doc_.EndArray(elements); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return doc_.EndArray(elements);
+    }
 
 private:
     bool open() {
