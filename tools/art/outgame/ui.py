@@ -156,8 +156,9 @@ def level_button(fill, light, locked=False):
     s.rect(6, 6, 188, 164, rx=40, fill=fill)
     s.rect(24, 18, 152, 30, rx=15, fill=light, outline=False)
     if locked:
-        s.path("M 76 96 L 76 80 A 24 24 0 0 1 124 80 L 124 96", fill="none", stroke=P.INK, stroke_width=12)
-        s.rect(64, 94, 72, 56, rx=10, fill=P.STONE)
+        # A small padlock in the lower right corner, clear of the level number.
+        s.path("M 150 136 L 150 128 A 14 14 0 0 1 178 128 L 178 136", fill="none", stroke=P.INK, stroke_width=7)
+        s.rect(142, 134, 44, 34, rx=7, fill=P.STONE, stroke_width=5)
     return s
 
 
@@ -205,7 +206,7 @@ def popup():
     s.rect(6, 150, 888, 56, fill=P.GRAPE[0], outline=False)
     s.line(6, 206, 894, 206, stroke_width=6)
     # The stage the member stands on.
-    s.ellipse(450, 860, 300, 60, fill=P.MIST, outline=False)
+    s.ellipse(450, 950, 300, 60, fill=P.MIST, outline=False)
     return s
 
 

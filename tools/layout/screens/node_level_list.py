@@ -21,8 +21,8 @@ def chapter_panel():
         ]),
         Text("Text_Name", (300, 775), "", size=64, color="#ffffff", outline=INK, outline_width=8, anchor=(0, 0.5),
              v_align="center"),
-        Text("Text_Goal", (300, 680), "", size=40, color=INK, anchor=(0, 0.5), v_align="center",
-             dimensions=(640, 110)),
+        Text("Text_Goal", (300, 645), "", size=38, color=INK, anchor=(0, 0.5), h_align="left", v_align="center",
+             dimensions=(640, 96)),
         Panel("Panel_Progress", (32, 500), size=(912, 98), anchor=(0, 0), children=[
             ImageView("Bar_Back", "ui/levels/progress_back.png", (456, 49)),
             LoadingBar("Progress", "ui/levels/progress_fill.png", (456, 49), percent=0),
@@ -44,7 +44,8 @@ def lock_panel():
         ImageView("Image", "ui/levels/portrait_locked.png", (150, -163)),
         Text("Text_Name_Lock", (300, -98), "", size=64, color="#e3def0", outline=INK, outline_width=8,
              anchor=(0, 0.5), v_align="center"),
-        Text("Text_Goal_Lock", (300, -193), "", size=40, color="#e3def0", anchor=(0, 0.5), v_align="center"),
+        Text("Text_Goal_Lock", (300, -203), "", size=38, color="#e3def0", anchor=(0, 0.5), h_align="left", v_align="center",
+             dimensions=(640, 96)),
         # Centred on the card by the game.
         Node("Node_Lock", (487.5, -436), [
             ImageView("Icon", "ui/levels/lock_icon.png", (0, 120)),
