@@ -126,8 +126,12 @@ TEST_F(InGameAnswerTest, UndoAndResetReturnSlotsToTheirGuideFace) {
     tap(button("Node_Down/bg_note_3/Button_Note_3"));
     EXPECT_EQ(faceOf(0), "lit 4");
     EXPECT_EQ(faceOf(1), "lit 3");
+    bw::Node* hint = node("Node_Hint/Button_Hint");
+    ASSERT_NE(hint, nullptr);
     tapTop("Button_Undo");
+    EXPECT_EQ(hint->getChildByName("hint_highlight"), nullptr);
     tapTop("Button_Undo");
+    EXPECT_NE(hint->getChildByName("hint_highlight"), nullptr) << "the second Undo sounds the hint alarm early";
     advance(0.2);
     EXPECT_EQ(layer().inputCount, 0);
     EXPECT_EQ(faceOf(0), "dimmed 1");
