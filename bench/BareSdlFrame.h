@@ -4,11 +4,14 @@
 // each picture uploaded once the way SDL uploads a picture by default, the triangles already
 // in pixels, cleared and drawn every frame).
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/app/Director.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -92,5 +95,29 @@ private:
     std::map<const bw::Texture*, SDL_Texture*> textures_;
     std::vector<Batch> batches_;
 };
+
+// Times drawing the running scene through our headless renderer at `w` x `h` (pictures
+// uploaded and labels rasterised once first, as in the game).
+inline void timeDraw(benchmark::State& state, int w, int h) {
+    auto renderer = bw::createHeadlessRenderer(w, h);
+    bw::Director* director = bw::Director::getInstance();
+    director->setRenderer(renderer.get());
+    director->drawScene();
+    for (auto _ : state) director->drawScene();
+    director->setRenderer(nullptr);
+}
+
+// Times the bare SDL program drawing the running scene's triangles at `w` x `h`.
+inline void timeBareSdlDraw(benchmark::State& state, int w, int h) {
+    RecordingRenderer recorder;
+    bw::Director* director = bw::Director::getInstance();
+    director->setRenderer(&recorder);
+    director->drawScene();
+    director->setRenderer(nullptr);
+    BareSdlFrame bare(recorder, w, h);
+    bare.draw();
+    for (auto _ : state) bare.draw();
+    state.counters["quads"] = static_cast<double>(bare.quads());
+}
 
 }  // namespace bench

@@ -21,7 +21,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/World.h"
-#include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/Widget.h"
 #include "ingame/InGameLayer.h"
 #include "outgame/OutGameLayer.h"
@@ -169,13 +168,7 @@ void BM_PlayDrawFrame(benchmark::State& state) {
         state.SkipWithError("the game scene did not start");
         return;
     }
-    auto renderer = bw::createHeadlessRenderer(1080, 1920);
-    bw::Director* director = bw::Director::getInstance();
-    director->setRenderer(renderer.get());
-    director->drawScene();  // uploads and label rasters happen once, as in the game
-    for (auto _ : state) director->drawScene();
-    director->setRenderer(nullptr);
-    renderer.reset();
+    bench::timeDraw(state, 1080, 1920);
     bw::resetWorld();
 }
 BENCHMARK(BM_PlayDrawFrame)->Unit(benchmark::kMillisecond);
@@ -186,17 +179,7 @@ void BM_PlayDrawFrameBareSdl(benchmark::State& state) {
         state.SkipWithError("the game scene did not start");
         return;
     }
-    bench::RecordingRenderer recorder;
-    bw::Director* director = bw::Director::getInstance();
-    director->setRenderer(&recorder);
-    director->drawScene();
-    director->setRenderer(nullptr);
-    {
-        bench::BareSdlFrame bare(recorder, 1080, 1920);
-        bare.draw();
-        for (auto _ : state) bare.draw();
-        state.counters["quads"] = static_cast<double>(bare.quads());
-    }
+    bench::timeBareSdlDraw(state, 1080, 1920);
     bw::resetWorld();
 }
 BENCHMARK(BM_PlayDrawFrameBareSdl)->Unit(benchmark::kMillisecond);

@@ -32,8 +32,6 @@
 
 namespace {
 
-using bench::BareSdlFrame;
-using bench::RecordingRenderer;
 using bench::TempDir;
 
 // Writes a `w` x `h` PNG: a vertical gradient (opaque) or a soft disc (with alpha).
@@ -109,13 +107,7 @@ void BM_DrawFrame(benchmark::State& state) {
         state.SkipWithError("the frame scene did not build");
         return;
     }
-    auto renderer = bw::createHeadlessRenderer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    bw::Director* director = bw::Director::getInstance();
-    director->setRenderer(renderer.get());
-    director->drawScene();  // uploads and label rasters happen once, as in the game
-    for (auto _ : state) director->drawScene();
-    director->setRenderer(nullptr);
-    renderer.reset();
+    bench::timeDraw(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     bw::resetWorld();
 }
 BENCHMARK(BM_DrawFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -126,17 +118,7 @@ void BM_DrawFrameBareSdl(benchmark::State& state) {
         state.SkipWithError("the frame scene did not build");
         return;
     }
-    RecordingRenderer recorder;
-    bw::Director* director = bw::Director::getInstance();
-    director->setRenderer(&recorder);
-    director->drawScene();
-    director->setRenderer(nullptr);
-    {
-        BareSdlFrame bare(recorder, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        bare.draw();
-        for (auto _ : state) bare.draw();
-        state.counters["quads"] = static_cast<double>(bare.quads());
-    }
+    bench::timeBareSdlDraw(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     bw::resetWorld();
 }
 BENCHMARK(BM_DrawFrameBareSdl)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
