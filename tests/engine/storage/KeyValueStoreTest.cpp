@@ -198,17 +198,20 @@ TEST_F(KeyValueStoreTest, LayoutOfLaterVersionsWithOptionalColumnsIsKept) {
     EXPECT_FALSE(fs::exists(dbPath() + ".corrupt-1"));
 }
 
-// Runs `body` in a child process that cannot write `folder`, nor its files unless
-// `filesWritable` (root drops to nobody, since permissions do not bind root), and returns
-// what it wrote to its pipe.
-std::string runWithoutWriteAccess(const std::string& folder, bool filesWritable,
-                                  const std::function<std::string()>& body) {
+// Runs `body` in a child process that can write `folder` and its files only as the flags
+// say (root drops to nobody, since permissions do not bind root), and returns what it
+// wrote to its pipe.
+std::string runWithWriteAccess(const std::string& folder, bool folderWritable, bool filesWritable,
+                               const std::function<std::string()>& body) {
     const bool root = geteuid() == 0;
     const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                           fs::perms::others_read;
     if (root) {
         fs::permissions(folder, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
         fs::permissions(fs::path(folder).parent_path(), fs::perms::others_exec, fs::perm_options::add);
+        if (folderWritable) {
+            EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (filesWritable) {
                 EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
@@ -216,7 +219,7 @@ std::string runWithoutWriteAccess(const std::string& folder, bool filesWritable,
             fs::permissions(entry.path(), readable);
         }
     } else {
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        if (!folderWritable) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
         if (!filesWritable) {
             for (const auto& entry : fs::directory_iterator(folder)) {
                 fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
@@ -273,7 +276,7 @@ TEST_F(KeyValueStoreTest, ReadOnlyFolderStillShowsSavedProgressAndSaysOnceThatNo
             }
         }
         const auto before = readFile(path);
-        std::string seen = runWithoutWriteAccess(dir, !killed, [&] {
+        std::string seen = runWithWriteAccess(dir, /*folderWritable=*/false, /*filesWritable=*/!killed, [&] {
             LogCapture logs;
             KeyValueStore store(dir);
             const int saved = store.getIntegerForKey("SAVE_GOLD", -1);
@@ -296,17 +299,21 @@ TEST_F(KeyValueStoreTest, ReadOnlyFolderStillShowsSavedProgressAndSaysOnceThatNo
 }
 
 TEST_F(KeyValueStoreTest, ReadOnlyFileStillShowsSavedProgressAndSaysOnceThatNothingIsSaved) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    { KeyValueStore(saveDir()).setIntegerForKey("SAVE_LEVEL", 12); }
-    fs::permissions(dbPath(), fs::perms::owner_read);
-    LogCapture logs;
-    KeyValueStore store(saveDir());
-    EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 1), 12);
-    store.setIntegerForKey("SAVE_LEVEL", 13);
-    store.setIntegerForKey("SAVE_LEVEL", 14);
-    EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 1), 14);
-    EXPECT_EQ(logs.count("read-only"), 1);
-    EXPECT_FALSE(fs::exists(dbPath() + ".corrupt-1"));
+    const std::string dir = (fs::path(saveDir()) / "file").string();
+    fs::create_directories(dir);
+    { KeyValueStore(dir).setIntegerForKey("SAVE_LEVEL", 12); }
+    std::string seen = runWithWriteAccess(dir, /*folderWritable=*/true, /*filesWritable=*/false, [&] {
+        LogCapture logs;
+        KeyValueStore store(dir);
+        const int saved = store.getIntegerForKey("SAVE_LEVEL", 1);
+        store.setIntegerForKey("SAVE_LEVEL", 13);
+        store.setIntegerForKey("SAVE_LEVEL", 14);
+        return std::to_string(saved) + " " + std::to_string(store.getIntegerForKey("SAVE_LEVEL", 1)) +
+               " read-only:" + std::to_string(store.isReadOnly()) + " lines:" + std::to_string(logs.count("read-only"));
+    });
+    EXPECT_EQ(seen, "12 14 read-only:1 lines:1");
+    EXPECT_EQ(KeyValueStore(dir).getIntegerForKey("SAVE_LEVEL", 1), 12) << "nothing on disk was changed";
+    EXPECT_FALSE(fs::exists(dir + "/brawnly.db.corrupt-1"));
 }
 
 TEST_F(KeyValueStoreTest, UnopenableDirectoryKeepsValuesInMemoryWithoutMovingAnything) {
