@@ -10,6 +10,7 @@ brawnly-validate confirms afterwards that every key the data files name is prese
 import json
 import os
 import sys
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -21,6 +22,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "data"))
 import content  # noqa: E402
 from ui_texts import UI_TEXTS  # noqa: E402
 
+TRIVIA_LINE = 24  # characters per line of a trivia text
 MEMBER_FIELDS = ("name", "intro", "hobby", "desc", "thanks")
 
 
@@ -34,7 +36,8 @@ def data_texts():
         texts["str_chapter_%d_goal" % c] = goal
         texts["str_chapter_%d_sns" % c] = sns
     for i, trivia in enumerate(content.TRIVIA, start=1):
-        texts["str_trivia_%d" % i] = trivia
+        # The completion card shows trivia at size 70 without a fixed width: lines are broken here.
+        texts["str_trivia_%d" % i] = "\n".join(textwrap.wrap(trivia, TRIVIA_LINE))
     return texts
 
 

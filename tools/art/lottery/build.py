@@ -3,7 +3,7 @@
 res/spine/coin_get.*.
 
 lottery: one file for two instances. "LOTTERY_BG" plays lottery_start and
-lottery_deliver_bg (the backdrop, light rays, the spotlight); "LOTTERY" plays the four
+lottery_deliver_bg (light rays, the spotlight; the dim backdrop is the overlay's own panel); "LOTTERY" plays the four
 deliveries, lottery_box_tap and lottery_box_open (the box). Every slot is empty in the
 setup pose and keyed on by the animation that shows it, so each instance shows only its
 part. The skeleton's origin sits 1170 above its holder; the box lands 1000 below it.
@@ -96,12 +96,6 @@ def spotlight_picture():
     return s
 
 
-def backdrop_picture():
-    s = Svg(64, 64)
-    s.rect(0, 0, 64, 64, outline=False, fill=P.GRAPE[2])
-    return s
-
-
 def burst_picture():
     s = Svg(400, 400)
     s.circle(200, 200, 190, outline=False, fill=P.SUN[1], opacity=0.5)
@@ -134,7 +128,7 @@ def lottery_module():
         def parts():
             return {"box": box_picture(), "lid": lid_picture(), "parachute": parachute_picture(),
                     "cart": cart_picture(), "star": star_picture(), "ray": ray_picture(),
-                    "spotlight": spotlight_picture(), "backdrop": backdrop_picture(), "burst": burst_picture()}
+                    "spotlight": spotlight_picture(), "burst": burst_picture()}
 
         @staticmethod
         def skeleton():
@@ -146,11 +140,11 @@ RAYS = 12
 
 
 def lottery_skeleton():
-    bones = [bone("backdrop"), bone("rays", y=LAND + 60), bone("spot", y=LAND - 110),
+    bones = [bone("rays", y=LAND + 60), bone("spot", y=LAND - 110),
              bone("delivery", y=LAND), bone("box", "delivery", y=115), bone("lid", "box", y=125),
              bone("parachute", "delivery", y=360), bone("cart", "delivery", y=-45), bone("burst", y=LAND + 120)]
-    slots = [slot("backdrop", "backdrop")]
-    skin = {"backdrop": {"backdrop": attachment("backdrop", 2400, 3400, y=-800)}}
+    slots = []
+    skin = {}
     for i in range(RAYS):
         name = "ray_%d" % i
         bones.append(bone(name, "rays", rotation=i * 360 / RAYS))
@@ -172,7 +166,6 @@ def lottery_skeleton():
     anims = {}
 
     def backdrop_on(a, at=0.0):
-        a.slot("backdrop", show("backdrop", at), alpha=[(at, 0), (at + 0.3, 0.85)])
         for i in range(RAYS):
             a.slot("ray_%d" % i, show("ray", at), alpha=[(at, 0), (at + 0.4, 1)])
         a.slot("spot", show("spotlight", at), alpha=[(at, 0), (at + 0.4, 1)])

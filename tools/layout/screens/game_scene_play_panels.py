@@ -12,8 +12,10 @@ def _close(name):
 
 def _pop(node_name, panel_name, children):
     """A pop-up: dim backdrop and a card centred on the screen (the code centres x)."""
+    backdrop = dim_backdrop(opacity=170)
+    backdrop["anchor"] = [0.5, 0]  # the node sits at the screen's centre
     return Node(node_name, (540, 0), [
-        dim_backdrop(opacity=170),
+        backdrop,
         ImageView(panel_name, UI + "card.png", (0, 960), children, touch=True),
     ], visible=False, z=20)
 
