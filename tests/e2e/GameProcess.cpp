@@ -76,6 +76,7 @@ GameRun runGame(const std::string& script, const std::vector<std::string>& extra
 
     int pipeFds[2];
     GameRun run;
+    run.saveDir = dir + "/save";
     if (pipe(pipeFds) != 0) return run;
     pid_t pid = fork();
     if (pid == 0) {

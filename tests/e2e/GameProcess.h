@@ -10,6 +10,7 @@ namespace e2e {
 
 struct GameRun {
     int exitCode = -1;
+    std::string saveDir;                  // the run's save folder (kept after the run)
     std::string output;                   // standard output and error, together
     std::vector<std::string> traceLines;  // one JSON object per line
     // Lines of the trace whose "kind" is `kind`, in order.
