@@ -38,25 +38,27 @@ SWAY_BACK = 0.3
 # ---- pictures ----
 
 def wall(theme):
+    """The arch's soft glow: a gradient with no lines, drawn at a quarter of its size (it
+    stays smooth when shown larger); the crisp bulbs round it are pictures of their own."""
     base, light, shade = THEMES[theme]
-    s = Svg(400, 467)
-    s.group(transform="scale(%g)" % (400 / 480))
+    s = Svg(240, 280)
     gid = "stage_wall_fill_%s" % theme
     s.linear_gradient(gid, [(0, light), (0.55, base), (1, shade)])
-    s.rect(16, 16, 448, 528, rx=220, outline=False, fill="url(#%s)" % gid, opacity=0.55)
-    s.rect(40, 40, 400, 480, rx=196, outline=False, fill="none", stroke=palette.WHITE, stroke_width=6,
-           opacity=0.45)
-    for i in range(9):
-        a = math.radians(180 + i * 22.5)
-        x, y = 240 + 200 * math.cos(a), 236 + 196 * math.sin(a)
-        s.circle(x, y, 9, outline=False, fill=palette.WHITE, opacity=0.8)
-    return s.end()
+    s.rect(4, 4, 232, 272, rx=112, outline=False, fill="url(#%s)" % gid, opacity=0.55)
+    return s
+
+
+def bulb():
+    s = Svg(40, 40)
+    s.circle(20, 20, 18, outline=False, fill=palette.WHITE, opacity=0.35)
+    s.circle(20, 20, 10, outline=False, fill=palette.WHITE, opacity=0.9)
+    return s
 
 
 def emblem(theme):
     _, light, _ = THEMES[theme]
-    s = Svg(240, 240)
-    s.group(transform="scale(0.8)")
+    s = Svg(336, 336)
+    s.group(transform="scale(%g)" % (336 / 300))
     style = dict(fill=light, stroke=palette.WHITE, stroke_width=8, opacity=0.5)
     if theme == 1:  # dumbbell
         s.rect(40, 135, 220, 30, rx=12, **style)
@@ -100,10 +102,10 @@ def beam():
 
 
 def ground():
-    s = Svg(560, 150)
-    s.ellipse(280, 84, 262, 56, fill=palette.GRAPE[2], stroke_width=6)
-    s.ellipse(280, 70, 262, 56, fill=palette.SKY[1], stroke_width=6)
-    s.ellipse(280, 70, 200, 36, outline=False, fill=palette.WHITE, opacity=0.35)
+    s = Svg(1000, 270)
+    s.ellipse(500, 150, 490, 108, fill=palette.GRAPE[2])
+    s.ellipse(500, 126, 490, 108, fill=palette.SKY[1])
+    s.ellipse(500, 126, 380, 70, outline=False, fill=palette.WHITE, opacity=0.35)
     return s
 
 
@@ -114,7 +116,7 @@ def ground_glow():
 
 
 def parts():
-    out = {"stage_beam": beam(), "stage_ground": ground(), "stage_ground_glow": ground_glow()}
+    out = {"stage_beam": beam(), "stage_bulb": bulb(), "stage_ground": ground(), "stage_ground_glow": ground_glow()}
     for theme in THEMES:
         out["stage_wall_%s" % theme] = wall(theme)
         out["stage_emblem_%s" % theme] = emblem(theme)
@@ -123,7 +125,11 @@ def parts():
 
 # ---- skeleton ----
 
-SLOTS = ["wall", "out_wall"] + ["beam%d" % i for i in range(4)] + ["emblem", "out_emblem", "ground_glow", "ground"]
+# Bulbs round the arch, in the wall bone's space: nine over the top, three down each side.
+BULBS = ([(400 * math.cos(math.radians(a)), 88 + 392 * math.sin(math.radians(a))) for a in range(0, 181, 22)]
+         + [(x, y) for x in (-400, 400) for y in (-50, -190, -330)])
+SLOTS = (["wall", "out_wall"] + ["bulb%d" % i for i in range(len(BULBS))] + ["beam%d" % i for i in range(4)]
+         + ["emblem", "out_emblem", "ground_glow", "ground"])
 
 
 def bones():
@@ -140,12 +146,14 @@ def slot_bone(slot):
         return "stage_" + slot
     if slot.startswith("ground"):
         return "stage_ground"
+    if slot.startswith("bulb"):
+        return "stage_wall"
     return "stage_" + slot.replace("out_", "")
 
 
 def skin():
     entries = {}
-    size = {"wall": (960, 1120), "emblem": (560, 560)}
+    size = {"wall": (960, 1120), "emblem": (336, 336)}
     for slot in SLOTS:
         name = "stage_" + slot
         kind = slot.replace("out_", "")
@@ -155,8 +163,11 @@ def skin():
                              for t in THEMES}
         elif kind.startswith("beam"):
             entries[name] = {"beam": {"region": "stage_beam", "y": -400, "width": 220, "height": 900}}
+        elif kind.startswith("bulb"):
+            x, y = BULBS[int(kind[4:])]
+            entries[name] = {"bulb": {"region": "stage_bulb", "x": round(x, 1), "y": round(y, 1)}}
         elif kind == "ground":
-            entries[name] = {"ground": {"region": "stage_ground", "width": 1120, "height": 300}}
+            entries[name] = {"ground": {"region": "stage_ground"}}
         else:
             entries[name] = {"ground_glow": {"region": "stage_ground_glow", "width": 1200, "height": 400}}
     return entries
@@ -198,10 +209,15 @@ def dress(a, theme, fade_in=None):
     beam_colours = [(0, rgba(light, 0)), (fade_in, rgba(light, 1))] if fade_in else [(0, rgba(light, 1))]
     for i in range(4):
         a.show("beam%d" % i, "beam", beam_colours)
+    for i in range(len(BULBS)):
+        # Lit one after another round the arch as a stage comes in.
+        lit = [(0, "ffffff00"), (fade_in * 0.4 + 0.02 * i, "ffffff00"), (fade_in + 0.02 * i, "ffffffff")] if fade_in \
+            else None
+        a.show("bulb%d" % i, "bulb", lit)
 
 
 def entrance(theme):
-    a = Anim(0.6)
+    a = Anim(0.7)
     dress(a, theme, fade_in=0.35)
     a.key("wall", "scale", [(0, 0.94, 0.94), (0.35, 1.02, 1.02), (0.6, 1, 1)])
     a.key("emblem", "scale", [(0, 0.5, 0.5), (0.35, 1.1, 1.1), (0.6, 1, 1)])
@@ -213,7 +229,7 @@ def entrance(theme):
 
 def hand_over():
     """Stage 5 fades out while stage 2 fades in."""
-    a = Anim(0.6)
+    a = Anim(0.8)
     dress(a, 2, fade_in=0.5)
     a.show("out_wall", "wall_5", [(0, "ffffffff"), (0.5, "ffffff00")])
     a.show("out_emblem", "emblem_5", [(0, "ffffffff"), (0.5, "ffffff00")])
