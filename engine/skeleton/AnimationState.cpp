@@ -22,6 +22,20 @@ float TrackEntry::getAnimationTime() const {
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
 
+AnimationState::~AnimationState() {
+    if (lazyTarget_ && lazyTarget_->pendingPose_ == this) lazyTarget_->setPendingPose(nullptr);
+}
+
+void AnimationState::applyWhenRead(Skeleton& skeleton) {
+    lazyTarget_ = &skeleton;
+    skeleton.setPendingPose(this);
+}
+
+void AnimationState::settlePendingPose() {
+    // Inside update() the pose that counts is the one after it, which is handed over anew.
+    if (!updating_ && lazyTarget_ && lazyTarget_->pendingPose_ == this) lazyTarget_->applyPendingPose();
+}
+
 bool AnimationState::validTrack(int track) const {
     if (track >= 0 && track < kMaxTracks) return true;
     log(LogLevel::Error, "skeleton %s: track %d is out of range (0 to %d); ignored", data_->file.c_str(), track,
@@ -36,6 +50,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
         data_->reportUnknown("animation", name);
         return nullptr;
     }
+    settlePendingPose();
     auto entry = std::make_shared<TrackEntry>();
     entry->animation_ = animation;
     entry->track_ = track;
@@ -52,10 +67,14 @@ TrackEntry* AnimationState::getCurrent(int track) const {
 }
 
 void AnimationState::clearTrack(int track) {
+    settlePendingPose();
     if (track >= 0 && track < static_cast<int>(tracks_.size())) tracks_[track].reset();
 }
 
-void AnimationState::clearTracks() { tracks_.clear(); }
+void AnimationState::clearTracks() {
+    settlePendingPose();
+    tracks_.clear();
+}
 
 void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, double dt) {
     TrackEntry& e = *entry;
@@ -105,10 +124,13 @@ void AnimationState::update(float dt) {
     if (!(scaled >= 0)) scaled = 0;
     // Starts of entries set since the last update come first.
     std::vector<std::shared_ptr<TrackEntry>> playing(tracks_.begin(), tracks_.end());
+    bool nested = updating_;
+    updating_ = true;
     for (const auto& entry : playing) {
         if (entry) advance(entry, scaled);
     }
     dispatch();
+    updating_ = nested;
 }
 
 void AnimationState::dispatch() {

@@ -46,6 +46,7 @@ public:
     static constexpr int kMaxTracks = 16;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+    ~AnimationState();
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
@@ -72,6 +73,11 @@ public:
     void update(float dt);
     // Poses `skeleton`: bones and colours from its setup pose, then each track in order.
     void apply(Skeleton& skeleton) const;
+    // The same pose, applied when the skeleton is next read or changed (a frame nobody
+    // draws or reads costs nothing). Setting or clearing a track between updates applies
+    // the pending pose first, so reads see what apply() now would have given. `skeleton`
+    // must outlive this state.
+    void applyWhenRead(Skeleton& skeleton);
 
 private:
     struct Notice {
@@ -80,6 +86,8 @@ private:
         const AnimationEvent* event = nullptr;
     };
     void advance(const std::shared_ptr<TrackEntry>& entry, double dt);
+    // Tracks are about to change outside update(): a pending pose is the old tracks' pose.
+    void settlePendingPose();
     void dispatch();
     bool validTrack(int track) const;
 
@@ -87,6 +95,8 @@ private:
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     std::vector<Notice> notices_;
     bool dispatching_ = false;
+    bool updating_ = false;
+    Skeleton* lazyTarget_ = nullptr;  // the skeleton applyWhenRead last handed a pose to
     float timeScale_ = 1;
     EntryListener onStart_, onComplete_;
     EventListener onEvent_;

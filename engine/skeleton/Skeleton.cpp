@@ -1,14 +1,45 @@
 #include "engine/skeleton/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/BoneMath.h"
 
 namespace bw {
 
-float Bone::getWorldRotation() const { return degrees(std::atan2(world_.b, world_.a)); }
+float Bone::getWorldRotation() const {
+    const Affine& w = getWorldTransform();
+    return degrees(std::atan2(w.b, w.a));
+}
+
+void Slot::setColor(Color4B color) {
+    skeleton_->applyPendingPose();
+    color_ = color;
+}
+
+void Slot::setSetupColor(Color4B color) {
+    skeleton_->applyPendingPose();
+    setupColor_ = color;
+}
+
+void IkConstraint::setTarget(Bone& target) {
+    target_ = &target;
+    skeleton_->worldStale_ = true;
+}
+
+void IkConstraint::setMix(float mix) {
+    mix_ = mix;
+    skeleton_->worldStale_ = true;
+}
+
+void IkConstraint::setBendPositive(bool positive) {
+    bendPositive_ = positive;
+    skeleton_->worldStale_ = true;
+}
 
 void Slot::setAttachment(const RegionAttachment* attachment) {
+    skeleton_->applyPendingPose();
     attachment_ = attachment;
     if (attachment) {
         attachmentName_ = attachment->name;
@@ -23,12 +54,14 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
         const BoneData& bd = d.bones[i];
+        b.skeleton_ = this;
         b.data_ = &bd;
         b.parent_ = bd.parent >= 0 ? &bones_[bd.parent] : nullptr;
         b.setup_ = {bd.x, bd.y, bd.rotation, bd.scaleX, bd.scaleY};
     }
     slots_.resize(d.slots.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i].skeleton_ = this;
         slots_[i].data_ = &d.slots[i];
         slots_[i].bone_ = &bones_[d.slots[i].bone];
         slots_[i].setupColor_ = d.slots[i].color;
@@ -37,6 +70,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     for (size_t i = 0; i < ik_.size(); ++i) {
         const IkConstraintData& id = d.ikConstraints[i];
         IkConstraint& ik = ik_[i];
+        ik.skeleton_ = this;
         ik.data_ = &id;
         for (int bone : id.bones) ik.bones_.push_back(&bones_[bone]);
         ik.target_ = &bones_[id.target];
@@ -72,6 +106,7 @@ bool Skeleton::setSkin(const std::string& name) {
         data_->reportUnknown("skin", name);
         return false;
     }
+    applyPendingPose();  // attachments keyed by the animation come from the skin they were keyed under
     skin_ = i;
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& slot = slots_[s];
@@ -114,11 +149,13 @@ bool Skeleton::setIkTarget(const std::string& ikName, const std::string& boneNam
 }
 
 void Skeleton::setBonesToSetupPose() {
+    changePose();
     for (Bone& b : bones_) b.pose_ = b.setup_;
     for (Slot& s : slots_) s.color_ = s.setupColor_;
 }
 
 void Skeleton::setSlotsToSetupPose() {
+    applyPendingPose();
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         slot.color_ = slot.setupColor_ = slot.data_->color;
@@ -129,24 +166,48 @@ void Skeleton::setSlotsToSetupPose() {
     }
 }
 
-void Skeleton::updateBonesFrom(size_t first, const Affine& root) {
+void Skeleton::applyPendingPoseNow() {
+    const AnimationState* state = pendingPose_;
+    pendingPose_ = nullptr;  // before applying: the setters it calls would apply it again
+    state->apply(*this);
+}
+
+void Skeleton::updateBones(const Affine& root) {
+    for (Bone& b : bones_) {
+        const BonePose& p = b.applied_;
+        b.world_ = (b.parent_ ? b.parent_->world_ : root) * boneLocalTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
+    }
+}
+
+void Skeleton::updateBonesMovedBy(const IkConstraint& ik, const Affine& root) {
+    // Parents come before their children, so one pass from the first constrained bone
+    // reaches every bone below the ones the constraint turned.
+    moved_.assign(bones_.size(), 0);
+    size_t first = bones_.size();
+    for (const Bone* b : ik.bones_) {
+        auto i = static_cast<size_t>(b - bones_.data());
+        moved_[i] = 1;
+        first = std::min(first, i);
+    }
     for (size_t i = first; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
+        if (!moved_[i] && !(b.parent_ && moved_[static_cast<size_t>(b.parent_ - bones_.data())])) continue;
+        moved_[i] = 1;
         const BonePose& p = b.applied_;
-        Affine local = boneLocalTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
-        b.world_ = (b.parent_ ? b.parent_->world_ : root) * local;
+        b.world_ = (b.parent_ ? b.parent_->world_ : root) * boneLocalTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
     }
 }
 
 void Skeleton::updateWorldTransform() {
+    applyPendingPose();
+    worldStale_ = false;  // before IK: the solver reads world positions
     Affine root{scale_, 0, 0, scale_, 0, 0};
     for (Bone& b : bones_) b.applied_ = b.pose_;
-    updateBonesFrom(0, root);
+    updateBones(root);
     for (IkConstraint& ik : ik_) {
         if (ik.mix_ <= 0 || ik.bones_.empty()) continue;
         ik.solve(root);
-        updateBonesFrom(static_cast<size_t>(ik.data_->bones.front()), root);
+        updateBonesMovedBy(ik, root);
     }
 }
-
 }  // namespace bw

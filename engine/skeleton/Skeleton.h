@@ -4,6 +4,11 @@
 //
 // Space: "world" here is the skeleton's own space, i.e. the local space of the node that
 // shows it, with the load scale applied. Rotations are degrees, counter-clockwise.
+//
+// Posing is lazy: an animation pose handed over by AnimationState::applyWhenRead and the
+// world transforms are worked out when something first reads or changes a bone or slot, so
+// a frame that is never drawn or read costs nothing, and a drawn frame poses once. Every
+// read gives what posing at once would have given.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 
 namespace bw {
 
+class AnimationState;
 class Skeleton;
 
 // Translate, rotate and scale of a bone relative to its parent.
@@ -28,31 +34,46 @@ public:
     Bone* getParent() const { return parent_; }
 
     // The live pose (what animations write every update, on top of the setup pose).
-    const BonePose& getPose() const { return pose_; }
-    void setX(float x) { pose_.x = x; }
-    void setY(float y) { pose_.y = y; }
-    void setRotation(float degrees) { pose_.rotation = degrees; }
-    void setScale(float sx, float sy) { pose_.scaleX = sx; pose_.scaleY = sy; }
+    const BonePose& getPose() const;
+    void setX(float x) { livePose().x = x; }
+    void setY(float y) { livePose().y = y; }
+    void setRotation(float degrees) { livePose().rotation = degrees; }
+    void setScale(float sx, float sy) {
+        BonePose& p = livePose();
+        p.scaleX = sx;
+        p.scaleY = sy;
+    }
 
     // This instance's setup pose (what animations are relative to).
     const BonePose& getSetupPose() const { return setup_; }
-    void setSetupX(float x) { setup_.x = x; }
-    void setSetupY(float y) { setup_.y = y; }
-    void setSetupRotation(float degrees) { setup_.rotation = degrees; }
-    void setSetupScale(float sx, float sy) { setup_.scaleX = sx; setup_.scaleY = sy; }
+    void setSetupX(float x) { setupPose().x = x; }
+    void setSetupY(float y) { setupPose().y = y; }
+    void setSetupRotation(float degrees) { setupPose().rotation = degrees; }
+    void setSetupScale(float sx, float sy) {
+        BonePose& p = setupPose();
+        p.scaleX = sx;
+        p.scaleY = sy;
+    }
 
-    // Bone space to skeleton space, as of the last Skeleton::updateWorldTransform().
-    const Affine& getWorldTransform() const { return world_; }
+    // Bone space to skeleton space for the current pose.
+    const Affine& getWorldTransform() const;
     // The local values the world transform was made from: the live pose with IK applied.
-    const BonePose& getAppliedPose() const { return applied_; }
+    const BonePose& getAppliedPose() const;
     // The bone's origin in skeleton space (the showing node's local space).
-    Vec2 getWorldPosition() const { return {world_.tx, world_.ty}; }
+    Vec2 getWorldPosition() const {
+        const Affine& w = getWorldTransform();
+        return {w.tx, w.ty};
+    }
     // The direction of the bone's x axis in skeleton space, degrees counter-clockwise.
     float getWorldRotation() const;
 
 private:
     friend class Skeleton;
     friend class IkConstraint;
+    // The live or setup pose, about to be changed: a pending animation pose goes first.
+    BonePose& livePose();
+    BonePose& setupPose();
+    Skeleton* skeleton_ = nullptr;
     const BoneData* data_ = nullptr;
     Bone* parent_ = nullptr;
     BonePose setup_, pose_;
@@ -68,21 +89,22 @@ public:
     Bone& getBone() const { return *bone_; }
 
     // The attachment shown, or nullptr (cleared, or its name has no attachment in the skin).
-    const RegionAttachment* getAttachment() const { return attachment_; }
+    const RegionAttachment* getAttachment() const;
     // The name of the attachment the slot holds (kept across skin changes); empty = cleared.
-    const std::string& getAttachmentName() const { return attachmentName_; }
+    const std::string& getAttachmentName() const;
     // Shows `attachment` (nullptr clears the slot).
     void setAttachment(const RegionAttachment* attachment);
 
     // Live colour (animations write it every update on top of the setup colour).
-    Color4B getColor() const { return color_; }
-    void setColor(Color4B color) { color_ = color; }
+    Color4B getColor() const;
+    void setColor(Color4B color);
     Color4B getSetupColor() const { return setupColor_; }
-    void setSetupColor(Color4B color) { setupColor_ = color; }
+    void setSetupColor(Color4B color);
 
 private:
     friend class Skeleton;
     friend class Animation;
+    Skeleton* skeleton_ = nullptr;
     const SlotData* data_ = nullptr;
     Bone* bone_ = nullptr;
     const RegionAttachment* attachment_ = nullptr;
@@ -95,18 +117,19 @@ public:
     const IkConstraintData& getData() const { return *data_; }
     const std::string& getName() const { return data_->name; }
     Bone& getTarget() const { return *target_; }
-    void setTarget(Bone& target) { target_ = &target; }
+    void setTarget(Bone& target);
     float getMix() const { return mix_; }
     // 0 = the animated pose, 1 = fully solved.
-    void setMix(float mix) { mix_ = mix; }
+    void setMix(float mix);
     bool getBendPositive() const { return bendPositive_; }
-    void setBendPositive(bool positive) { bendPositive_ = positive; }
+    void setBendPositive(bool positive);
 
 private:
     friend class Skeleton;
     // Turns the constrained bones' applied rotations towards the target (world transforms
     // must be current).
     void solve(const Affine& root);
+    Skeleton* skeleton_ = nullptr;
     const IkConstraintData* data_ = nullptr;
     std::vector<Bone*> bones_;
     Bone* target_ = nullptr;
@@ -145,12 +168,16 @@ public:
     void setBonesToSetupPose();
     // Attachments and colours back to the file's setup slots.
     void setSlotsToSetupPose();
-    // Bone world transforms from the live pose, then IK. Calling it again without changing
-    // the pose gives the same result.
+    // Bone world transforms from the live pose, then IK, now (reads do this by themselves
+    // once the pose has changed). Calling it again without changing the pose gives the same
+    // result.
     void updateWorldTransform();
 
     // The load scale: skeleton units to the showing node's units.
-    void setScale(float scale) { scale_ = scale; }
+    void setScale(float scale) {
+        scale_ = scale;
+        worldStale_ = true;
+    }
     float getScale() const { return scale_; }
 
     std::vector<Bone>& getBones() { return bones_; }
@@ -161,13 +188,83 @@ public:
     int getSkinIndex() const { return skin_; }
 
 private:
-    void updateBonesFrom(size_t first, const Affine& root);
+    friend class Bone;
+    friend class Slot;
+    friend class IkConstraint;
+    friend class AnimationState;
+    // Hands over the pose of `state`, applied when first needed (null: nothing pending).
+    void setPendingPose(const AnimationState* state) {
+        pendingPose_ = state;
+        if (state) worldStale_ = true;
+    }
+    // Applies a pending animation pose now: before the pose is read or changed.
+    void applyPendingPose() {
+        if (pendingPose_) applyPendingPoseNow();
+    }
+    void applyPendingPoseNow();
+    // The pose is about to change: apply what is pending first, work out the world again later.
+    void changePose() {
+        applyPendingPose();
+        worldStale_ = true;
+    }
+    // Brings the live pose and the world transforms up to date.
+    void pose() {
+        applyPendingPose();
+        if (worldStale_) updateWorldTransform();
+    }
+    void updateBones(const Affine& root);
+    // Updates the bones of `ik` and every bone hanging off them.
+    void updateBonesMovedBy(const IkConstraint& ik, const Affine& root);
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::vector<IkConstraint> ik_;
     int skin_ = 0;
     float scale_ = 1;
+    const AnimationState* pendingPose_ = nullptr;
+    bool worldStale_ = true;
+    std::vector<unsigned char> moved_;  // scratch: bones one IK constraint moves
 };
+
+// Reads and writes bring a lazy pose in first (see the top of this file).
+inline const BonePose& Bone::getPose() const {
+    skeleton_->applyPendingPose();
+    return pose_;
+}
+
+inline BonePose& Bone::livePose() {
+    skeleton_->changePose();
+    return pose_;
+}
+
+inline BonePose& Bone::setupPose() {
+    skeleton_->applyPendingPose();  // a pending pose is relative to the setup pose it was made on
+    return setup_;
+}
+
+inline const Affine& Bone::getWorldTransform() const {
+    skeleton_->pose();
+    return world_;
+}
+
+inline const BonePose& Bone::getAppliedPose() const {
+    skeleton_->pose();
+    return applied_;
+}
+
+inline const RegionAttachment* Slot::getAttachment() const {
+    skeleton_->applyPendingPose();
+    return attachment_;
+}
+
+inline const std::string& Slot::getAttachmentName() const {
+    skeleton_->applyPendingPose();
+    return attachmentName_;
+}
+
+inline Color4B Slot::getColor() const {
+    skeleton_->applyPendingPose();
+    return color_;
+}
 
 }  // namespace bw

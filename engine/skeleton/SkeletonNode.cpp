@@ -29,20 +29,17 @@ const std::string& SkeletonNode::getCurrentAnimationName(int track) const {
 
 Vec2 SkeletonNode::getBoneWorldPosition(const std::string& boneName) {
     Bone* bone = skeleton_.findBone(boneName);
-    if (!bone) return {};
-    skeleton_.updateWorldTransform();
-    return bone->getWorldPosition();
+    return bone ? bone->getWorldPosition() : Vec2{};
 }
 
 void SkeletonNode::update(float dt) {
     state_.update(dt);
-    state_.apply(skeleton_);
-    skeleton_.updateWorldTransform();
+    state_.applyWhenRead(skeleton_);  // posed once, when drawn or read
 }
 
 void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {
-    // Bones or IK targets may have been changed by the game since the last update.
-    skeleton_.updateWorldTransform();
+    // The draw list reads the pose, which brings it up to date (with whatever the game
+    // changed since the update) if it is not already.
     buildDrawList(skeleton_, world, {color.r, color.g, color.b, opacity}, drawList_);
     const auto& pages = skeleton_.getData().pages;
     if (pageTextures_.size() != pages.size()) pageTextures_.assign(pages.size(), std::nullopt);

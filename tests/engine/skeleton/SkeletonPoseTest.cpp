@@ -168,5 +168,61 @@ TEST_F(SkeletonPose, IkFollowsAMovingTarget) {
     EXPECT_TRUE(test::near(node->findBone("shin")->getWorldTransform().apply({50, 0}), {20, 40}));
 }
 
+// A node poses lazily; whatever the game reads between frames must be what posing right
+// after each update would have given.
+TEST_F(SkeletonPose, PoseReadBetweenFramesIsThePoseOfTheLastUpdate) {
+    auto data = test::fixtureData();
+    SkeletonNode lazy(data, 1.f);
+    Skeleton eager(data);
+    AnimationState eagerState(data);
+    auto both = [&](auto&& change) {
+        change(lazy.getSkeleton(), lazy.getState());
+        change(eager, eagerState);
+    };
+    auto frame = [&](float dt) {
+        lazy.update(dt);
+        eagerState.update(dt);
+        eagerState.apply(eager);
+        eager.updateWorldTransform();
+    };
+    auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto& bones = eager.getBones();
+        for (size_t i = 0; i < bones.size(); ++i) {
+            const Bone& got = lazy.getSkeleton().getBones()[i];
+            EXPECT_TRUE(test::near(got.getWorldPosition(), bones[i].getWorldPosition())) << got.getName();
+            EXPECT_NEAR(got.getWorldRotation(), bones[i].getWorldRotation(), 1e-3) << got.getName();
+        }
+        const auto& slots = eager.getSlots();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Slot& got = lazy.getSkeleton().getSlots()[i];
+            EXPECT_EQ(got.getAttachmentName(), slots[i].getAttachmentName()) << got.getName();
+            EXPECT_EQ(got.getColor(), slots[i].getColor()) << got.getName();
+        }
+    };
+    both([](Skeleton&, AnimationState& s) { s.setAnimation(0, "jump", false); });
+    frame(0.25f);
+    expectSame("after a frame");
+    for (int i = 0; i < 7; ++i) frame(1.f / 60);
+    expectSame("after frames nobody read");
+    frame(1.f / 60);
+    both([](Skeleton& k, AnimationState&) { k.findBone("hip")->setX(30); });
+    expectSame("a bone moved by the game after the update");
+    frame(1.f / 60);
+    both([](Skeleton&, AnimationState& s) { s.setAnimation(0, "wave", false); });
+    expectSame("an animation set between frames shows from the next update");
+    frame(0.3f);
+    both([](Skeleton& k, AnimationState&) { k.findIkConstraint("aim_ik")->setMix(0.5f); });
+    expectSame("an IK mix changed after the update");
+    frame(1.f / 60);
+    both([](Skeleton& k, AnimationState& s) {
+        s.clearTracks();
+        k.setSkin("red");
+    });
+    expectSame("tracks cleared and the skin changed between frames");
+    frame(0.1f);
+    expectSame("the setup pose");
+}
+
 }  // namespace
 }  // namespace bw
