@@ -86,14 +86,29 @@ def hooks():
 TILE_W, TILE_H = FLOOR_W // 2, FLOOR_H // 2
 
 
+# Flat shapes keep their look when drawn small and stretched back by the scene file's
+# sizes: the floor tiles are stored at half and the wall strip at a quarter of their size,
+# which keeps the decoded rooms at a tenth of their full-size memory.
+FLOOR_SCALE = 0.5
+WALL_SCALE = 0.25
+
+
+def shrunk(picture, scale):
+    small = Svg(int(round(picture.width * scale)), int(round(picture.height * scale)))
+    small.defs = list(picture.defs)
+    small.body = ['<g transform="scale(%g)">' % scale] + picture.body + ["</g>"]
+    return small
+
+
 def floor_tiles(number):
     whole = floor(number)
     tiles = {}
     for row in range(2):
         for col in range(2):
-            t = Svg(TILE_W, TILE_H)
+            t = Svg(int(TILE_W * FLOOR_SCALE), int(TILE_H * FLOOR_SCALE))
             t.defs = list(whole.defs)
-            t.body = ['<g transform="translate(%d %d)">' % (-col * TILE_W, -(1 - row) * TILE_H)] + whole.body + ["</g>"]
+            t.body = (['<g transform="scale(%g) translate(%d %d)">' % (FLOOR_SCALE, -col * TILE_W, -(1 - row) * TILE_H)]
+                      + whole.body + ["</g>"])
             tiles["outgame_gym/room%d_floor_%d.png" % (number, row * 2 + col + 1)] = t
     return tiles
 
@@ -102,7 +117,7 @@ def pictures():
     out = {}
     for n in (1, 2):
         out.update(floor_tiles(n))
-        out["outgame_gym/room%d_wall.png" % n] = wall(n)
+        out["outgame_gym/room%d_wall.png" % n] = shrunk(wall(n), WALL_SCALE)
     out["outgame_gym/room1_window.png"] = window()
     out["outgame_gym/room1_shelf.png"] = shelf()
     out["outgame_gym/room1_clock.png"] = clock()

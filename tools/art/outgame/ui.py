@@ -1,6 +1,7 @@
 """Menu, level list, album, settings and toast pictures (no text: captions are labels)."""
 import palette as P
 from artkit import Svg
+from rooms import shrunk  # big flat cards are stored at half size, stretched by their nodes
 
 
 def _round_button(colour, icon, size=150):
@@ -264,8 +265,8 @@ def pictures():
         "ui/common/title_line.png": title_line(),
         "ui/common/toast.png": toast(),
         "ui/common/portrait_missing.png": portrait_missing(),
-        "ui/levels/card_back.png": card_back(),
-        "ui/levels/card_locked.png": card_locked(),
+        "ui/levels/card_back.png": shrunk(card_back(), 0.5),
+        "ui/levels/card_locked.png": shrunk(card_locked(), 0.5),
         "ui/levels/portrait_locked.png": portrait_locked(),
         "ui/levels/lock_icon.png": lock_icon(),
         "ui/levels/progress_back.png": bar(P.INK_SOFT),
@@ -278,7 +279,7 @@ def pictures():
         "ui/album/slot_frame.png": slot_frame(),
         "ui/album/slot_locked.png": slot_locked(),
         "ui/album/slot_soon.png": slot_soon(),
-        "ui/album/popup.png": popup(),
+        "ui/album/popup.png": shrunk(popup(), 0.5),
         "ui/settings/panel.png": settings_panel(),
         "ui/settings/switch_on.png": switch(True),
         "ui/settings/switch_off.png": switch(False),

@@ -45,9 +45,9 @@ def room(number):
         Panel("Panel_BG", (0, 0), size=(1080, 1920), anchor=(0, 0), children=[
             Panel("ceiling", (-270, 0), size=(1620, 2400), anchor=(0, 0), background=CEILING[number]),
         ] + [
-            # Tile k of the floor's 2 x 2 grid, bottom row first.
+            # Tile k of the floor's 2 x 2 grid, bottom row first (stored at half size).
             ImageView("floor_%d" % k, "outgame_gym/room%d_floor_%d.png" % (number, k),
-                      (-270 + ((k - 1) % 2) * 810, ((k - 1) // 2) * 700), anchor=(0, 0))
+                      (-270 + ((k - 1) % 2) * 810, ((k - 1) // 2) * 700), anchor=(0, 0), size=(810, 700))
             for k in (1, 2, 3, 4)
         ] + [
             # Stretched to (1620, window height - 1252) by the game.

@@ -1,0 +1,104 @@
+// The game scene and its menu, with the bundled data and the committed content:
+//   - building the whole game scene (its three scene files, sixteen level cards, the
+//     layers, the stage and character skeletons) with pictures and skeleton files already
+//     cached, as every build after the first finds them: at most 1.5 times a RapidJSON
+//     parse of the same scene-file texts, read from disk, in the same run;
+//   - one frame's update on the menu with the member and the trainer idling: at most 2 %
+//     of a 16.7 ms frame.
+#include <benchmark/benchmark.h>
+#include <cjson/cJSON.h>
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataFiles.h"
+#include "data/DataManager.h"
+#include "engine/app/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Settings.h"
+#include "engine/base/World.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A fresh headless world with the bundled data parsed; false when a file fails.
+bool startWorld() {
+    bw::settings() = bw::Settings{};
+    bw::settings().headless = true;
+    bw::resetWorld();
+    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    for (const DataFile& file : dataFiles()) {
+        auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + file.name + ".json");
+        if (!text) return false;
+        cJSON* root = cJSON_Parse(text->c_str());
+        const bool ok = DataManager::getInstance()->parseDataFile(file.name, root);
+        cJSON_Delete(root);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The scene-file loads of one build: the main tree, one card per chapter, the toast.
+std::vector<std::string> sceneFilesOfOneBuild() {
+    const std::string csb = std::string(BRAWNLY_SOURCE_DIR) + "/res/csb/";
+    std::vector<std::string> files = {csb + "GameScene.csb", csb + "NodeToast.csb"};
+    for (int c = 0; c < DataManager::kChapterCount; ++c) files.push_back(csb + "NodeLevelList.csb");
+    return files;
+}
+
+void BM_BuildGameScene(benchmark::State& state) {
+    if (!startWorld()) {
+        state.SkipWithError("bundled data did not parse");
+        return;
+    }
+    // The first build decodes the pictures and reads the skeleton files.
+    GameScene::createScene();
+    for (auto _ : state) {
+        std::unique_ptr<GameScene> scene = GameScene::createScene();
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    bw::resetWorld();
+}
+BENCHMARK(BM_BuildGameScene)->Unit(benchmark::kMillisecond);
+
+void BM_BuildGameSceneJsonOnly(benchmark::State& state) {
+    const std::vector<std::string> files = sceneFilesOfOneBuild();
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            auto text = bw::readFile(path);
+            rapidjson::Document document;
+            document.Parse(text ? text->c_str() : "");
+            benchmark::DoNotOptimize(document.IsObject());
+        }
+    }
+}
+BENCHMARK(BM_BuildGameSceneJsonOnly)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+    if (!startWorld()) {
+        state.SkipWithError("bundled data did not parse");
+        return;
+    }
+    std::unique_ptr<GameScene> scene = GameScene::createScene();
+    if (!scene) {
+        state.SkipWithError("no game scene");
+        return;
+    }
+    bw::Director* director = bw::Director::getInstance();
+    director->runWithScene(std::move(scene));
+    // Past the start-up cheers: the member and the trainer idle, the neon sign loops.
+    for (int i = 0; i < 300; ++i) director->mainLoop(kFrame);
+    for (auto _ : state) director->mainLoop(kFrame);
+    bw::resetWorld();
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
