@@ -1,6 +1,7 @@
 // Hints and skip: the control's stock display and alarm, a hint uncovering every covered
 // note at once, the free-hint reward and the skip pop-up in both forms.
 #include "PanelTestSupport.h"
+#include "engine/ads/DesktopAdProvider.h"
 #include "ingame/InGamePanels.h"
 #include "services/ZoAdsManager.h"
 
@@ -120,6 +121,29 @@ TEST_F(InGameHintSkipTest, TheSkipPopUpOffersAFreeHintUntilTwoAreInStock) {
     layer->setHintAds(ZoAdsManager::kRewardHintPop);
     EXPECT_EQ(data().getHint(), 3);
     EXPECT_FALSE(visible("Node_SkipPop"));
+}
+
+TEST_F(InGameHintSkipTest, AVideoFromTheSkipPopUpPaysOneHintThroughTheAdService) {
+    ZoAdsManager* ads = ZoAdsManager::getInstance();
+    ads->initAds();
+    advance(bw::DesktopAdProvider::kDefaultLoadDelay + 0.1);
+    withStock(1);
+    layer->showHint(true);
+    layer->showSkipPop(true);
+    ASSERT_TRUE(release("Button_FreeHint_1"));
+    EXPECT_FALSE(visible("Node_SkipPop"));  // closed while the video plays
+    runFrames(2);
+    ASSERT_TRUE(ads->adOnScreen);
+    node("Node_SkipPop")->setVisible(true);
+    ASSERT_TRUE(release("Button_FreeHint_1"));  // a second tap asks for nothing more
+    node("Node_SkipPop")->setVisible(false);
+    advance(bw::DesktopAdProvider::kDefaultVideoSeconds + 0.3);
+    EXPECT_FALSE(ads->adOnScreen);
+    EXPECT_EQ(data().getHint(), 2);
+    EXPECT_TRUE(visible("Node_SkipPop"));
+    EXPECT_TRUE(visible("Button_Skip_OK"));
+    advance(1);
+    EXPECT_EQ(data().getHint(), 2);
 }
 
 TEST_F(InGameHintSkipTest, AFreeHintArrivingAfterTheTurnIsKeptWithoutReopeningAnything) {
