@@ -37,6 +37,12 @@ public:
     // Writes the last frame (a window: the frame captured) as PNG; false (one log line) on
     // failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // Writes the part of the last frame under `worldArea` (design units) as PNG; a backend
+    // that cannot crop writes the whole frame.
+    virtual bool saveScreenshotArea(const std::string& path, const Rect& worldArea) {
+        (void)worldArea;
+        return saveScreenshot(path);
+    }
     // Pixels per design unit of the frame being drawn (text is rasterised at this size).
     virtual float getPixelScale() const { return 1.f; }
 

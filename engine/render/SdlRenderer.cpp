@@ -306,6 +306,41 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     return ok;
 }
 
+bool SdlRenderer::saveScreenshotArea(const std::string& path, const Rect& worldArea) {
+    SDL_Surface* shot = window_ ? capture_ : surface_;
+    if (!shot) return saveScreenshot(path);  // it says why
+    auto x0 = static_cast<int>(std::lround(offsetX_ + worldArea.minX() * scaleX_));
+    auto x1 = static_cast<int>(std::lround(offsetX_ + worldArea.maxX() * scaleX_));
+    auto y0 = static_cast<int>(std::lround(pixelHeight_ - (offsetY_ + worldArea.maxY() * scaleY_)));
+    auto y1 = static_cast<int>(std::lround(pixelHeight_ - (offsetY_ + worldArea.minY() * scaleY_)));
+    x0 = std::clamp(x0, 0, shot->w);
+    x1 = std::clamp(x1, 0, shot->w);
+    y0 = std::clamp(y0, 0, shot->h);
+    y1 = std::clamp(y1, 0, shot->h);
+    bool ok = false;
+    SDL_Surface* crop = nullptr;
+    if (x1 <= x0 || y1 <= y0) {
+        log(LogLevel::Error, "cannot save screenshot %s: the area is outside the frame", path.c_str());
+    } else if (!(crop = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, shot->format->BitsPerPixel,
+                                                       shot->format->format))) {
+        log(LogLevel::Error, "cannot save screenshot %s: %s", path.c_str(), SDL_GetError());
+    } else {
+        // A plain copy: the frame's own pixels, alpha included.
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(shot, &mode);
+        SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+        SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        ok = SDL_BlitSurface(shot, &area, crop, nullptr) == 0 && writePng(crop, path);
+        SDL_SetSurfaceBlendMode(shot, mode);
+        SDL_FreeSurface(crop);
+    }
+    if (capture_) {
+        SDL_FreeSurface(capture_);
+        capture_ = nullptr;
+    }
+    return ok;
+}
+
 }  // namespace bw
 
 namespace bw {

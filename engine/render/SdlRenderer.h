@@ -39,6 +39,7 @@ public:
     void popClip() override;
     void captureNextFrame() override;
     bool saveScreenshot(const std::string& path) override;
+    bool saveScreenshotArea(const std::string& path, const Rect& worldArea) override;
     float getPixelScale() const override { return std::max(scaleX_, scaleY_); }
 
     // The target's size in pixels.

@@ -75,8 +75,9 @@ void tileWall(bw::Node* bg, bw::ImageView* wall, float width) {
     }
 }
 
-// Keeps the photo: the frame as it stands, as a PNG under photos/ of the save directory.
-void savePhoto(int chapter) {
+// Keeps the photo: the photo area of the frame as it stands (the whole frame when the
+// screen has no photo area), as a PNG under photos/ of the save directory.
+void savePhoto(int chapter, const bw::Node* photoArea) {
     bw::Renderer* renderer = bw::Director::getInstance()->getRenderer();
     if (!renderer) {
         bw::log(bw::LogLevel::Info, "photo: no renderer, nothing to save");
@@ -90,8 +91,11 @@ void savePhoto(int chapter) {
         file = folder / ("chapter_" + std::to_string(chapter) + "_" + std::to_string(n) + ".png");
         if (!std::filesystem::exists(file, error)) break;
     }
+    renderer->captureNextFrame();  // a window keeps only the frame it was asked for
     bw::Director::getInstance()->drawScene();
-    if (!renderer->saveScreenshot(file.string())) return;  // the renderer has logged why
+    const bool saved = photoArea ? renderer->saveScreenshotArea(file.string(), photoArea->getWorldBoundingBox())
+                                 : renderer->saveScreenshot(file.string());
+    if (!saved) return;  // the renderer has logged why
     bw::log(bw::LogLevel::Info, "photo: saved %s", file.string().c_str());
     bw::trace("photo", bw::TraceFields().add("path", file.string()));
 }
@@ -407,7 +411,10 @@ bool panels::releaseGraduation(InGameLayer* layer, bw::Widget* button, const std
         button->stopAllActions();
         button->setVisible(false);
         // Sharing keeps the photo on the device; no coins are paid for it.
-        if (!layer->newMemberJoined) savePhoto(DataManager::getInstance()->getCurrentChapter());
+        if (!layer->newMemberJoined) {
+            bw::Node* sns = layer->getChildByName("SNS");
+            savePhoto(DataManager::getInstance()->getCurrentChapter(), sns ? sns->findDescendant("Panel_Photo") : nullptr);
+        }
         layer->showSNS(false, false, false);
         if (layer->newMemberJoined) {
             layer->newMemberJoined = false;

@@ -2,6 +2,8 @@
 // graduation, photo and new-member screens (one skeleton each, never stacked; the photo
 // kept as a PNG).
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "PanelTestSupport.h"
 #include "engine/app/Director.h"
@@ -18,6 +20,15 @@ int childrenNamed(const bw::Node* parent, const std::string& name) {
     int n = 0;
     for (bw::Node* child : parent->getChildren()) n += child->getName() == name;
     return n;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    return {word(16), word(20)};
 }
 
 class InGameUpgradeGraduationTest : public paneltest::PanelTest {
@@ -153,6 +164,9 @@ TEST_F(InGameUpgradeGraduationTest, AfterTheGraduationBothPhotoButtonsLeadToTheL
     const std::filesystem::path photo =
         std::filesystem::path(saveDir()) / "photos" / ("chapter_" + std::to_string(data().getCurrentChapter()) + "_1.png");
     EXPECT_TRUE(std::filesystem::exists(photo)) << photo;
+    // The photo area only: its size in the renderer's pixels (a quarter of design units here).
+    const bw::Size area = node("Panel_Photo")->getContentSize();
+    EXPECT_EQ(pngSize(photo), std::make_pair(static_cast<int>(area.width / 4), static_cast<int>(area.height / 4)));
     EXPECT_TRUE(logs.contains("photo: saved " + photo.string()));
     bw::Director::getInstance()->setRenderer(nullptr);
 
