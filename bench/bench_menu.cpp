@@ -41,12 +41,11 @@ bool startWorld() {
     return true;
 }
 
-// The scene-file loads of one build: the main tree, one card per chapter, the toast.
+// The scene files one build reads: the main tree, the level card (cloned per chapter), the
+// toast.
 std::vector<std::string> sceneFilesOfOneBuild() {
     const std::string csb = std::string(BRAWNLY_SOURCE_DIR) + "/res/csb/";
-    std::vector<std::string> files = {csb + "GameScene.csb", csb + "NodeToast.csb"};
-    for (int c = 0; c < DataManager::kChapterCount; ++c) files.push_back(csb + "NodeLevelList.csb");
-    return files;
+    return {csb + "GameScene.csb", csb + "NodeLevelList.csb", csb + "NodeToast.csb"};
 }
 
 void BM_BuildGameScene(benchmark::State& state) {

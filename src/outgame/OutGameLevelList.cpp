@@ -102,11 +102,13 @@ void OutGameLayer::initLevel() {
     float total = kListBottom;
     int n = 1;
     std::vector<bw::Node*> cards;
+    // The card file is read once and cloned per chapter; a missing file is one line (the
+    // loader's) and sixteen empty cards.
+    const std::unique_ptr<bw::Node> cardTemplate = bw::loadSceneFile(kCardFile);
     for (int c = 0; c < kCards; ++c) {
         const int levels = data->getChapterTotalLevel(c + 1);
         const float h = levelCardHeight(levels);
-        std::unique_ptr<bw::Node> loaded = bw::loadSceneFile(kCardFile);
-        if (!loaded) loaded = bw::Node::create();
+        std::unique_ptr<bw::Node> loaded = cardTemplate ? cardTemplate->clone() : bw::Node::create();
         loaded->setName(cardName(c));
         bw::Node* card = scroll->addChild(std::move(loaded));
         cards.push_back(card);

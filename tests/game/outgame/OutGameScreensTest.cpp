@@ -1,12 +1,15 @@
 // The menu's other screens: the level list (cards, button names, states, replays), the
 // album (slots and the pop-up) and the settings switches.
 #include <cstdio>
+#include <filesystem>
 
 #include "OutGameTestSupport.h"
 #include "character/CharacterLayer.h"
 #include "data/DataManager.h"
+#include "engine/base/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "services/ZoSoundManager.h"
 #include "services/ZoTextManager.h"
@@ -140,6 +143,43 @@ TEST_F(LevelListTest, AReplayOfAFinishedChapterBringsItsMemberAtItsGoal) {
     EXPECT_EQ(data().getLevel(), data().getTotalLevel(1, 2));
     EXPECT_NE(holder->getChildByName("SPINE"), before);
     for (int m = 0; m < 5; ++m) EXPECT_EQ(data().getMuscleGrade(m, false), data().getChapterGoalTier(m, 1)) << m;
+}
+
+TEST_F(LevelListTest, AMissingPortraitShowsThePlaceholderWithOneLine) {
+    const int member = data().getChapterMemberIndex(1);
+    data().memberTexts[member][6] = "no_such_portrait";
+    logs.clear();
+    restart();
+    layer->showLevel(true);
+    layer->showAlbum(true);
+    auto* portrait = dynamic_cast<bw::ImageView*>(chapterPanel(0)->getChildByPath("Member/Image"));
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->getTextureName(), "ui/common/portrait_missing.png");
+    EXPECT_NE(portrait->getTexture(), nullptr);
+    EXPECT_EQ(logs.count("code/no_such_portrait.png"), 1) << "the level list and the album share one line";
+}
+
+TEST_F(LevelListTest, AMissingCardFileLeavesTheListEmptyWithOneLineAndTheMenuWorks) {
+    // The content tree without csb/NodeLevelList.csb.
+    namespace fs = std::filesystem;
+    const fs::path res = fs::path(BRAWNLY_SOURCE_DIR) / "res";
+    const fs::path copy = fs::path(saveDir()) / "res";
+    fs::create_directories(copy / "csb");
+    for (const fs::directory_entry& entry : fs::directory_iterator(res)) {
+        if (entry.path().filename() != "csb") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    }
+    for (const char* file : {"GameScene.csb", "NodeToast.csb"}) fs::copy_file(res / "csb" / file, copy / "csb" / file);
+    bw::FileUtils::getInstance().clearSearchPaths();
+    bw::FileUtils::getInstance().addSearchPath(copy.string());
+    logs.clear();
+    restart();
+    EXPECT_EQ(logs.count("csb/NodeLevelList.csb"), 1) << "one line, not one per card";
+    layer->showLevel(true);
+    EXPECT_TRUE(layer->levelNode->isVisible());
+    ASSERT_TRUE(press("Button_Level_Back"));
+    EXPECT_FALSE(layer->levelNode->isVisible());
+    ASSERT_TRUE(press("Button_Play"));
+    EXPECT_TRUE(node("bg_ingame")->isVisible());
 }
 
 class AlbumTest : public OutGameTest {
