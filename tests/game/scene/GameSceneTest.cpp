@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
+#include "engine/ui/Text.h"
 #include "outgame/OutGameLayer.h"
+#include "services/ZoTextManager.h"
 
 namespace {
 
@@ -47,6 +49,55 @@ TEST_F(GameSceneTest, CheckOutgameBGNumOpensTheSecondRoomOnlyWhenAllowed) {
         EXPECT_EQ(GameScene::checkOutgameBGNum(), c.second);
         EXPECT_EQ(data().getOutgameBGNum(), c.roomAfter);
     }
+}
+
+TEST_F(GameSceneTest, TheToastShowsTwoSecondsAndASecondCallRestartsTheTimer) {
+    GameScene* scene = startScene();
+    ASSERT_NE(scene, nullptr);
+    bw::Node* toast = scene->getChildByName("Toast");
+    auto* text = dynamic_cast<bw::Text*>(toast->getChildByPath("toast/Text"));
+    ASSERT_NE(text, nullptr);
+    scene->showToast(true);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(text->getString(), ZoTextManager::getInstance()->getStringForKey("str_message_noads"));
+    advance(1.5);
+    scene->showToast(true);
+    advance(1.9);
+    EXPECT_TRUE(toast->isVisible()) << "3.4 s after the first call, 1.9 s after the second";
+    advance(0.2);
+    EXPECT_FALSE(toast->isVisible());
+
+    scene->showToast(true);
+    text->setString("kept");
+    scene->showToast(false);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_EQ(text->getString(), "kept");
+}
+
+TEST_F(GameSceneTest, SetStartLowersTheStageAndResetStartBringsTheMenuAndMemberBack) {
+    GameScene* scene = startScene();
+    ASSERT_NE(scene, nullptr);
+    bw::Node* root = scene->getChildByName("GameScene");
+    bw::Node* stage = root->getChildByName("BG_Down");
+    bw::Node* holder = stage->getChildByName("Node_Character");
+    scene->getOutGame()->outGameNode->setVisible(false);
+    scene->setStart();
+    EXPECT_TRUE(root->getChildByName("bg_ingame")->isVisible());
+    advance(0.25);
+    EXPECT_FLOAT_EQ(stage->getPositionY(), 342);
+    bw::Node* member = holder->getChildByName("SPINE");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->getLocalZOrder(), 3);
+
+    scene->resetStart();
+    advance(0.25);
+    EXPECT_FALSE(root->getChildByName("bg_ingame")->isVisible());
+    EXPECT_FLOAT_EQ(stage->getPositionY(), 492);
+    bw::Node* back = holder->getChildByName("SPINE");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getLocalZOrder(), 0);
+    EXPECT_FLOAT_EQ(back->getPositionY(), 590 * data().screenRatio);
+    EXPECT_TRUE(scene->getOutGame()->outGameNode->isVisible());
 }
 
 }  // namespace
