@@ -1,7 +1,13 @@
 // Hints and skip: the control's stock display and alarm, a hint uncovering every covered
 // note at once, the free-hint reward and the skip pop-up in both forms.
+#include <cstdlib>
+#include <filesystem>
+
 #include "PanelTestSupport.h"
 #include "engine/ads/DesktopAdProvider.h"
+#include "engine/app/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "outgame/OutGameLayer.h"
 #include "ingame/InGamePanels.h"
 #include "services/ZoAdsManager.h"
 
@@ -186,6 +192,38 @@ TEST_F(InGameHintSkipTest, SkippingTheLastPatternCompletesTheLevelAndAnEarlierOn
     node("Button_Skip_OK")->setVisible(true);
     ASSERT_TRUE(release("Button_Skip_OK"));
     EXPECT_EQ(data().getHint(), 1);
+}
+
+// The pop-up from the game scene's own file, drawn: its texts are set and it renders. With
+// BRAWNLY_SCREENSHOTS_DIR set the picture goes there (docs/images/panel-hint.png comes from it).
+TEST_F(InGameHintSkipTest, TheFreeHintPopUpOfTheSceneFileShowsItsTextsAndDraws) {
+    auto renderer = bw::SdlRenderer::createOffscreen(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    bw::Director::getInstance()->setRenderer(renderer.get());
+    bw::Node* play = scene->getChildByName("GameScene")->findDescendant("Node_InGame");
+    ASSERT_NE(play, nullptr);
+    if (OutGameLayer* menu = scene->getOutGame(); menu && menu->outGameNode) menu->outGameNode->setVisible(false);
+    layer->nodeInGame->setVisible(false);
+    layer->nodeInGame = play;
+    play->setVisible(true);
+    layer->initHintPop();
+    withStock(0);
+    layer->showHintPop(true);
+    bw::Node* pop = play->getChildByName("Node_HintPop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->isVisibleInTree());
+    auto* title = dynamic_cast<bw::Text*>(pop->getChildByPath("Panel_Hint/Text"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), panels::text("str_title_gethint"));
+    advance(0.5);
+
+    const char* dir = std::getenv("BRAWNLY_SCREENSHOTS_DIR");
+    const std::string file = std::string(dir ? dir : saveDir().c_str()) + "/panel-hint.png";
+    renderer->captureNextFrame();
+    bw::Director::getInstance()->drawScene();
+    EXPECT_TRUE(renderer->saveScreenshot(file));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    bw::Director::getInstance()->setRenderer(nullptr);
 }
 
 }  // namespace
