@@ -68,10 +68,6 @@ TEST_F(InGameAnswerTest, AFourNoteAnswerJudgedRightClearsOnTheBeatAndStartsTheNe
     EXPECT_EQ(traced("analytics", "m_levelClear_1"), 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(InGameAnswerTest, AThirdPositionWrongFailsThereJudgesNoFourthAndRetriesTheFirstPattern) {
     makeLevel({{{1, 2, 3, 4}}, {{2, 2}}});
     enterPlay();

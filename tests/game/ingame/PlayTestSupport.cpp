@@ -32,7 +32,6 @@ std::unique_ptr<bw::SkeletonNode> standIn(const std::string& name, const std::se
     return node;
 }
 
-
 // Puts `child` under `holder` in place of a node of the same name.
 bw::Node* replaceChild(bw::Node* holder, std::unique_ptr<bw::Node> child) {
     if (bw::Node* old = holder->getChildByName(child->getName())) old->removeFromParent();
@@ -44,6 +43,11 @@ bw::Node* ensureChild(bw::Node* parent, const std::string& name) {
     auto node = bw::Node::create();
     node->setName(name);
     return parent->addChild(std::move(node));
+}
+
+bw::Vec2 centreOf(bw::Node* widget) {
+    const bw::Size size = widget->getContentSize();
+    return widget->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
 }
 
 }  // namespace
@@ -171,12 +175,6 @@ std::string PlayTest::backName(int note) const {
     return DataManager::getInstance()->charAniFiles[static_cast<size_t>(index[note])];
 }
 
-namespace {
-bw::Vec2 centreOf(bw::Node* widget) {
-    const bw::Size size = widget->getContentSize();
-    return widget->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
-}
-}  // namespace
 
 void PlayTest::press(bw::Node* widget) {
     ASSERT_NE(widget, nullptr);
