@@ -35,8 +35,8 @@ void bundledWorld(const std::string& saveDir) {
     bw::settings().headless = true;
     bw::settings().saveDir = saveDir;
     bw::resetWorld();
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath(kRes);
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath(kRes);
     bw::LogCapture quiet;
     for (const DataFile& file : dataFiles()) {
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + file.name + ".json");
@@ -79,7 +79,7 @@ void BM_StageCharactersFrame(benchmark::State& state) {
 BENCHMARK(BM_StageCharactersFrame)->Unit(benchmark::kMicrosecond);
 
 std::string readRes(const char* name) {
-    return bw::FileUtils::getInstance().getStringFromFile(kRes + name).value_or("");
+    return bw::FileUtils::getInstance()->getStringFromFile(kRes + name).value_or("");
 }
 
 // The uncached load the game does once per skeleton file pair.

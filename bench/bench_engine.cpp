@@ -180,8 +180,8 @@ void BM_LoadSceneFile500Nodes(benchmark::State& state) {
     bw::resetWorld();
     TempDir dir;
     std::string name = writeSceneFile(dir.path());
-    bw::FileUtils::getInstance().addSearchPath(dir.path());
-    bw::FileUtils::getInstance().addSearchPath("res");
+    bw::FileUtils::getInstance()->addSearchPath(dir.path());
+    bw::FileUtils::getInstance()->addSearchPath("res");
     int nodes = 0;
     {
         auto first = bw::loadSceneFile(name);  // pictures and the font load once, as in the game

@@ -25,7 +25,7 @@ std::string makeDataFile(size_t bytes) {
 void fetchAll(const std::string& url, int count) {
     int done = 0;
     for (int i = 0; i < count; ++i) {
-        bw::HttpClient::getInstance().send({url, "bench"}, [&](const bw::HttpResponse& r) {
+        bw::HttpClient::getInstance()->send({url, "bench"}, [&](const bw::HttpResponse& r) {
             if (!r.succeeded) std::fprintf(stderr, "bench fetch failed: %s\n", r.error.c_str());
             ++done;
         });

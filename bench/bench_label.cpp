@@ -40,7 +40,7 @@ void BM_BuildLabels(benchmark::State& state) {
     bw::settings() = bw::Settings{};
     bw::settings().headless = true;
     bw::resetWorld();
-    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     NullRenderer renderer;
     double rasters = 0;
     for (auto _ : state) {

@@ -66,8 +66,8 @@ bool buildFrameScene(const std::string& dir) {
     if (!writePicture(dir + "/background.png", 1080, 1920, false) || !writePicture(dir + "/ball.png", 120, 120, true) ||
         !writePicture(dir + "/bench.png", 1024, 1024, true))
         return false;
-    bw::FileUtils::getInstance().addSearchPath(dir);
-    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::FileUtils::getInstance()->addSearchPath(dir);
+    bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     auto scene = bw::Scene::create();
     auto background = bw::Sprite::create("background.png");
     background->setPosition(540, 960);

@@ -76,8 +76,8 @@ void BM_LoadSkeletonFile(benchmark::State& state) {
     std::ofstream(atlasFile) << makeAtlas();
     for (auto _ : state) {
         // The uncached load: read both files and parse them.
-        auto atlasText = bw::FileUtils::getInstance().getStringFromFile(atlasFile);
-        auto text = bw::FileUtils::getInstance().getStringFromFile(json);
+        auto atlasText = bw::FileUtils::getInstance()->getStringFromFile(atlasFile);
+        auto text = bw::FileUtils::getInstance()->getStringFromFile(json);
         auto atlas = bw::parseAtlas(*atlasText, atlasFile);
         auto data = bw::parseSkeletonData(*text, *atlas, json);
         if (!data) {

@@ -42,9 +42,9 @@ void setUpWorld() {
     bw::settings().headless = true;
     bw::settings().saveDir = save;
     bw::resetWorld();
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
-    bw::FileUtils::getInstance().addSearchPath(BRAWNLY_SOURCE_DIR);
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::FileUtils::getInstance()->addSearchPath(BRAWNLY_SOURCE_DIR);
     // Small, so drawing stays cheap while still running every draw path.
     renderer() = bw::createHeadlessRenderer(90, 160);
     bw::Director::getInstance()->setRenderer(renderer().get());

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         std::string dir = (std::filesystem::temp_directory_path() / ("brawnly-fuzz-texts-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir + "/text");
-        bw::FileUtils::getInstance().addSearchPath(dir, true);
+        bw::FileUtils::getInstance()->addSearchPath(dir, true);
         return dir;
     }();
     std::ofstream(folder + "/" + ZoTextManager::kTextFile, std::ios::binary | std::ios::trunc)

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (bw::settings().seedSet) bw::seedRandom(bw::settings().seed);
-    if (!bw::settings().traceFile.empty() && !bw::Trace::getInstance().openFile(bw::settings().traceFile)) {
+    if (!bw::settings().traceFile.empty() && !bw::Trace::getInstance()->openFile(bw::settings().traceFile)) {
         bw::log(bw::LogLevel::Error, "cannot write trace file %s", bw::settings().traceFile.c_str());
         return 2;
     }

@@ -66,7 +66,7 @@ void DesktopAdProvider::State::tickVideo(float dt) {
         if (overlay) overlay->updateCountdown(wholeSecondsLeft(remaining));
         return;
     }
-    EngineLoop::get().getScheduler().unschedule(kVideoKey);
+    EngineLoop::getInstance()->getScheduler().unschedule(kVideoKey);
     finishVideo();
 }
 
@@ -115,7 +115,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     if (!s.initialized) {
         trace("ads", adFields("cache", placement).add("result", "not initialized"));
         log(LogLevel::Warn, "ads: cache(%s) before init", placement.c_str());
-        EngineLoop::get().runOnMainThread([weak, placement] {
+        EngineLoop::getInstance()->runOnMainThread([weak, placement] {
             auto state = weak.lock();
             if (!state) return;
             trace("ads", adFields("onFailedToLoad", placement).add("error", "not initialized"));
@@ -130,7 +130,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     if (s.loaded.count(placement)) {
         // Already loaded: confirm it again, as networks do, without a new load.
         trace("ads", adFields("cache", placement).add("result", "loaded"));
-        EngineLoop::get().runOnMainThread([weak, placement] {
+        EngineLoop::getInstance()->runOnMainThread([weak, placement] {
             auto state = weak.lock();
             if (!state || !state->loaded.count(placement)) return;
             trace("ads", adFields("onLoaded", placement));
@@ -142,7 +142,7 @@ void DesktopAdProvider::cache(const std::string& placement) {
     s.pending.insert(placement);
     const std::string key = loadKey(placement);
     // One-shot: the call-in may ask for another load under this key.
-    EngineLoop::get().getScheduler().scheduleOnce(
+    EngineLoop::getInstance()->getScheduler().scheduleOnce(
         [weak, placement](float) {
             if (auto state = weak.lock()) state->finishLoad(placement);
         },
@@ -174,18 +174,18 @@ void DesktopAdProvider::show(const std::string& placement) {
     if (s.overlay) s.overlay->show(placement, wholeSecondsLeft(s.remaining));
     std::weak_ptr<State> weak = state_;
     // Networks announce the presentation asynchronously, from the next frame on.
-    EngineLoop::get().runOnMainThread([weak, placement] {
+    EngineLoop::getInstance()->runOnMainThread([weak, placement] {
         auto state = weak.lock();
         if (!state) return;
         trace("ads", adFields("onWillPresent", placement));
         if (state->listener) state->listener->onWillPresent(placement);
     });
-    EngineLoop::get().getScheduler().schedule(
+    EngineLoop::getInstance()->getScheduler().schedule(
         [weak](float dt) {
             if (auto state = weak.lock()) {
                 state->tickVideo(dt);
             } else {
-                EngineLoop::get().getScheduler().unschedule(kVideoKey);
+                EngineLoop::getInstance()->getScheduler().unschedule(kVideoKey);
             }
         },
         0, kVideoKey, /*pausable=*/false);

@@ -11,26 +11,6 @@
 #include "engine/base/Trace.h"
 
 namespace bw {
-namespace {
-
-std::unique_ptr<Analytics>& instanceSlot() {
-    static std::unique_ptr<Analytics> instance;
-    return instance;
-}
-
-}  // namespace
-
-Analytics& Analytics::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot = std::make_unique<Analytics>();
-        registerReset("Analytics", &Analytics::destroyInstance);
-    }
-    return *slot;
-}
-
-void Analytics::destroyInstance() { instanceSlot().reset(); }
-
 Analytics::~Analytics() {
     if (file_) std::fclose(file_);
 }
@@ -40,7 +20,7 @@ std::string Analytics::path() const {
 }
 
 void Analytics::logEvent(const std::string& name, const std::string& paramName, const std::string& paramValue) {
-    const double time = Trace::getInstance().time();
+    const double time = Trace::getInstance()->time();
     trace("analytics", TraceFields().add("event", name).add("param", paramName).add("value", paramValue));
 
     char timeText[32];

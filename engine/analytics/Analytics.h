@@ -1,18 +1,16 @@
 #pragma once
 // The analytics sink: each event becomes one JSON line in analytics.jsonl in the save
 // directory and an "analytics" trace event. Nothing leaves the machine.
+#include "engine/base/Singleton.h"
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 namespace bw {
 
-class Analytics {
+class Analytics : public Singleton<Analytics> {
 public:
     // The process-wide sink (its file opens on the first event).
-    static Analytics& getInstance();
-    // Closes the process-wide sink; the next getInstance() makes a new one.
-    static void destroyInstance();
 
     Analytics() = default;
     ~Analytics();
@@ -27,6 +25,7 @@ public:
     std::string path() const;
 
 private:
+    friend Singleton<Analytics>;
     bool ensureOpen();
     void reportFailure(const char* what);
 

@@ -52,11 +52,11 @@ Director::~Director() {
     nextScene_.reset();
     destroyRemovedNodes();
     // Work queued for this Director's world does not leak into the next one.
-    EngineLoop::get().reset();
+    EngineLoop::getInstance()->reset();
 }
 
 void Director::publishDesignArea() {
-    EngineLoop::get().setWinSize(designSize_, scale_);
+    EngineLoop::getInstance()->setWinSize(designSize_, scale_);
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
@@ -92,7 +92,7 @@ void Director::mainLoop(double dt) {
         runningScene_->onEnter();
         old.reset();
     }
-    EngineLoop& loop = EngineLoop::get();
+    EngineLoop& loop = *EngineLoop::getInstance();
     loop.advanceClock(dt);
     loop.drainMainThreadQueue();
     if (!paused_) updateNodes(static_cast<float>(dt));

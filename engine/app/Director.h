@@ -51,8 +51,8 @@ public:
     bool isPaused() const { return paused_; }
 
     // Virtual time since the Director was made, and frames run.
-    double getTotalTime() const { return EngineLoop::get().getTotalTime(); }
-    unsigned long getTotalFrames() const { return EngineLoop::get().getTotalFrames(); }
+    double getTotalTime() const { return EngineLoop::getInstance()->getTotalTime(); }
+    unsigned long getTotalFrames() const { return EngineLoop::getInstance()->getTotalFrames(); }
 
     // Display. The frame size is the screen in pixels; the design resolution maps design
     // units onto it. Window size and visible size come out in design units.
@@ -68,9 +68,9 @@ public:
     Vec2 getContentScale() const { return scale_; }
 
     // Queues work for the main thread; thread-safe; drained once a frame, also when paused.
-    void runOnMainThread(std::function<void()> fn) { EngineLoop::get().runOnMainThread(std::move(fn)); }
+    void runOnMainThread(std::function<void()> fn) { EngineLoop::getInstance()->runOnMainThread(std::move(fn)); }
 
-    Scheduler& getScheduler() { return EngineLoop::get().getScheduler(); }
+    Scheduler& getScheduler() { return EngineLoop::getInstance()->getScheduler(); }
     EventDispatcher& getEventDispatcher() { return *dispatcher_; }
 
     // The renderer draws the running scene (null in tests that never draw).

@@ -91,7 +91,7 @@ void handleFinished(int id) {
 
 // Resolves a content name to a file; empty (one log line) when there is none.
 std::string resolve(const std::string& path) {
-    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) log(LogLevel::Error, "audio: sound file not found: %s", path.c_str());
     return full;
 }

@@ -47,14 +47,14 @@ bool NullAudioBackend::play(int id, const std::string& fullPath, bool loop, floa
     Voice v;
     v.duration = durations_[fullPath];
     v.loop = loop;
-    v.startFrame = EngineLoop::get().getTotalFrames();
+    v.startFrame = EngineLoop::getInstance()->getTotalFrames();
     voices_[id] = v;
     ensureScheduled();
     return true;
 }
 
 void NullAudioBackend::ensureScheduled() {
-    Scheduler& scheduler = EngineLoop::get().getScheduler();
+    Scheduler& scheduler = EngineLoop::getInstance()->getScheduler();
     if (scheduler.isScheduled(kScheduleKey)) return;
     scheduler.schedule(
         [](float dt) {
@@ -88,7 +88,7 @@ double NullAudioBackend::position(int id) const {
 }
 
 void NullAudioBackend::tick(float dt) {
-    unsigned long frame = EngineLoop::get().getTotalFrames();
+    unsigned long frame = EngineLoop::getInstance()->getTotalFrames();
     std::vector<int> finished;
     for (auto& [id, v] : voices_) {
         if (v.paused || v.startFrame == frame) continue;

@@ -36,7 +36,7 @@ EndRouting& routing() {
 
 void postEnd(int id) {
     unsigned generation = routing().generation.load();
-    EngineLoop::get().runOnMainThread([id, generation] {
+    EngineLoop::getInstance()->runOnMainThread([id, generation] {
         EndRouting& r = routing();
         if (r.generation.load() == generation && r.backend) r.backend->handleEnd(id);
     });

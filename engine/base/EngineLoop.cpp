@@ -4,9 +4,9 @@
 
 namespace bw {
 
-EngineLoop& EngineLoop::get() {
+EngineLoop* EngineLoop::getInstance() {
     static EngineLoop loop;
-    return loop;
+    return &loop;
 }
 
 void EngineLoop::runOnMainThread(std::function<void()> fn) {
@@ -26,7 +26,7 @@ void EngineLoop::drainMainThreadQueue() {
 void EngineLoop::advanceClock(double dt) {
     totalTime_ += dt;
     ++totalFrames_;
-    Trace::getInstance().setTime(totalTime_);
+    Trace::getInstance()->setTime(totalTime_);
 }
 
 void EngineLoop::setWinSize(Size size, Vec2 contentScale) {

@@ -13,7 +13,9 @@ namespace bw {
 
 class EngineLoop {
 public:
-    static EngineLoop& get();
+    // The process-wide loop. It lives as long as the process (worker threads queue work on
+    // it); resetWorld() empties it.
+    static EngineLoop* getInstance();
 
     // Queues work for the main thread; thread-safe; drained once a frame, also when paused.
     void runOnMainThread(std::function<void()> fn);

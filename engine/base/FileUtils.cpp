@@ -11,11 +11,6 @@ namespace fs = std::filesystem;
 
 namespace bw {
 
-FileUtils& FileUtils::getInstance() {
-    static FileUtils instance;
-    return instance;
-}
-
 FileUtils::FileUtils() {
     if (const char* env = std::getenv("BRAWNLY_ROOT"); env && *env) {
         root_ = env;

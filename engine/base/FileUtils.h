@@ -1,15 +1,15 @@
 #pragma once
 // File access through an ordered list of search paths, as content names are relative
 // ("csb/GameScene.csb", "sound/on.wav").
+#include "engine/base/Singleton.h"
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bw {
 
-class FileUtils {
+class FileUtils : public Singleton<FileUtils> {
 public:
-    static FileUtils& getInstance();
 
     // Appends a directory to the search list (relative ones are taken from the resource root).
     void addSearchPath(const std::string& path, bool front = false);
@@ -31,6 +31,7 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
 private:
+    friend Singleton<FileUtils>;
     FileUtils();
     std::string root_;
     std::vector<std::string> searchPaths_;

@@ -83,9 +83,9 @@ TraceFields& TraceFields::add(std::string_view k, bool value) {
     return *this;
 }
 
-Trace& Trace::getInstance() {
+Trace* Trace::getInstance() {
     static Trace instance;
-    return instance;
+    return &instance;
 }
 
 bool Trace::openFile(const std::string& path) {

@@ -35,7 +35,9 @@ struct TraceEvent {
 
 class Trace {
 public:
-    static Trace& getInstance();
+    // The process-wide trace. It lives as long as the process (worker threads record into
+    // it); resetWorld() clears it.
+    static Trace* getInstance();
 
     // Starts writing lines to `path` (truncating it); empty stops file output.
     bool openFile(const std::string& path);
@@ -62,9 +64,9 @@ private:
 // Quotes and escapes text as a JSON string.
 std::string jsonQuote(std::string_view text);
 
-// Shorthand for Trace::getInstance().record(kind, fields).
+// Shorthand for Trace::getInstance()->record(kind, fields).
 inline void trace(std::string_view kind, const TraceFields& fields = {}) {
-    Trace::getInstance().record(kind, fields);
+    Trace::getInstance()->record(kind, fields);
 }
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/EngineLoop.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 
@@ -38,8 +39,9 @@ void resetWorld(unsigned seed) {
     if (sceneTeardown()) sceneTeardown()();
     auto& list = teardowns();
     for (auto it = list.rbegin(); it != list.rend(); ++it) it->second();
-    Trace::getInstance().clear();
-    Trace::getInstance().setTime(0);
+    EngineLoop::getInstance()->reset();
+    Trace::getInstance()->clear();
+    Trace::getInstance()->setTime(0);
     seedRandom(seed);
 }
 

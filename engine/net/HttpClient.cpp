@@ -41,11 +41,6 @@ struct HttpClientCore {
 
 namespace {
 
-std::unique_ptr<HttpClient>& instanceSlot() {
-    static std::unique_ptr<HttpClient> instance;
-    return instance;
-}
-
 // Delivery: while call-ins are outstanding, one pump sits in the engine's main-thread
 // queue; each frame it hands over finished responses and queues itself again. The
 // transfer thread never touches the queue's owner, so resetting the world is safe.
@@ -82,7 +77,7 @@ void runPump(PumpTicket& ticket) {
     // Results of requests sent in an earlier frame go out, in the order they were sent;
     // one sent during this frame waits for the next, however fast it finished. With
     // virtual time waiting for local transfers, that makes their frame the same every run.
-    const unsigned long frame = EngineLoop::get().getTotalFrames();
+    const unsigned long frame = EngineLoop::getInstance()->getTotalFrames();
     std::vector<HttpResult> batch;
     {
         std::lock_guard<std::mutex> lock(core->mutex);
@@ -111,23 +106,10 @@ void queuePump(const std::shared_ptr<HttpClientCore>& core) {
     core->pumpQueued = true;
     auto ticket = std::make_shared<PumpTicket>();
     ticket->core = core;
-    EngineLoop::get().runOnMainThread([ticket] { runPump(*ticket); });
+    EngineLoop::getInstance()->runOnMainThread([ticket] { runPump(*ticket); });
 }
 
 }  // namespace
-
-HttpClient& HttpClient::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new HttpClient());
-        registerReset("HttpClient", [] { HttpClient::destroyInstance(); });
-    }
-    return *slot;
-}
-
-void HttpClient::destroyInstance() {
-    instanceSlot().reset();
-}
 
 HttpClient::HttpClient() : core_(std::make_shared<HttpClientCore>()) {}
 
@@ -140,8 +122,9 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::awaitTransfers(double maxSeconds) {
-    HttpClient* client = instanceSlot().get();
-    if (!client || client->core_->callbacks.empty()) return;
+    if (!hasInstance()) return;
+    HttpClient* client = getInstance();
+    if (client->core_->callbacks.empty()) return;
     HttpClientCore& core = *client->core_;
     std::unique_lock<std::mutex> lock(core.mutex);
     if (!core.localRunning.empty() && core.localWaitSeconds > 0) {
@@ -166,7 +149,7 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
                               .add("tag", redactUrl(request.tag))
                               .add("method", "GET"));
     std::uint64_t id = nextId_++;
-    core_->callbacks[id] = PendingCall{std::move(callback), EngineLoop::get().getTotalFrames()};
+    core_->callbacks[id] = PendingCall{std::move(callback), EngineLoop::getInstance()->getTotalFrames()};
 
     std::string scheme = urlScheme(request.url);
     if (scheme != "http" && scheme != "https" && scheme != "file") {

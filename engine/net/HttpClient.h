@@ -2,6 +2,7 @@
 // The shared HTTP client: GETs over http, https and file:// run off the main thread, and
 // each completion call-in is delivered on the main thread during a frame (also while the
 // Director is paused). docs/http.md describes schemes, settings and trace events.
+#include "engine/base/Singleton.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,12 +18,10 @@ struct HttpClientCore;
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
-class HttpClient {
+class HttpClient : public Singleton<HttpClient> {
 public:
-    // The process-wide client (main thread only); made on first use.
-    static HttpClient& getInstance();
-    // Cancels every request in flight (their call-ins never run) and destroys the client.
-    static void destroyInstance();
+    // The process-wide client (main thread only): HttpClient::getInstance()-> Destroying it
+    // (destroyInstance, resetWorld) cancels every request in flight; their call-ins never run.
 
     // Starts `request` and returns at once; `callback` runs exactly once, on the main
     // thread in a later frame, unless the client is destroyed first. Main thread only.
@@ -45,6 +44,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
 private:
+    friend Singleton<HttpClient>;
     HttpClient();
 
     std::shared_ptr<HttpClientCore> core_;

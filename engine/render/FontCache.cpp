@@ -34,10 +34,10 @@ bool ensureTtf() {
 
 // The bundled font's path: through the search paths, else under the resource root.
 std::string bundledFontPath() {
-    std::string path = FileUtils::getInstance().fullPathForFilename(kBundledFont);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(kBundledFont);
     if (!path.empty()) return path;
     std::error_code ec;
-    auto underRes = std::filesystem::path(FileUtils::getInstance().getResourceRoot()) / "res" / kBundledFont;
+    auto underRes = std::filesystem::path(FileUtils::getInstance()->getResourceRoot()) / "res" / kBundledFont;
     if (std::filesystem::is_regular_file(underRes, ec)) return underRes.string();
     if (std::filesystem::is_regular_file(kSystemFont, ec)) return kSystemFont;
     return {};
@@ -83,16 +83,6 @@ struct FontCache::Impl {
     }
 };
 
-FontCache& FontCache::getInstance() {
-    static FontCache cache;
-    static bool registered = [] {
-        registerReset("FontCache", [] { FontCache::getInstance().clear(); });
-        return true;
-    }();
-    (void)registered;
-    return cache;
-}
-
 FontCache::Impl& FontCache::impl() {
     if (!impl_) impl_ = std::make_shared<Impl>();
     return *impl_;
@@ -111,7 +101,7 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline
     if (auto it = state.resolved.find(file); it != state.resolved.end()) {
         path = it->second;
     } else {
-        path = FileUtils::getInstance().fullPathForFilename(file);
+        path = FileUtils::getInstance()->fullPathForFilename(file);
         if (!path.empty()) state.resolved.emplace(file, path);
     }
     if (!path.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Open TTF fonts by (file, pixel size, outline width), shared by every label. Each font file
 // is read from disk once, whatever the number of sizes opened from it.
+#include "engine/base/Singleton.h"
 #include <memory>
 #include <string>
 
@@ -8,9 +9,8 @@ struct _TTF_Font;
 
 namespace bw {
 
-class FontCache {
+class FontCache : public Singleton<FontCache> {
 public:
-    static FontCache& getInstance();
     // The font for a content name ("font/Quillet.ttf") at `pixelSize` with an outline of
     // `outline` pixels (0 = none). A missing or unreadable file logs one line per name and
     // falls back to the bundled font; null only when no font at all can be opened.
@@ -20,6 +20,7 @@ public:
     size_t size() const;
 
 private:
+    friend Singleton<FontCache>;
     FontCache() = default;
     struct Impl;
     std::shared_ptr<Impl> impl_;

@@ -92,7 +92,7 @@ void SdlRenderer::updateViewport() {
     }
     // The design area at the frame's aspect (per-axis scales differ under exact fit),
     // scaled uniformly to fit the target and centred: bars only where the aspects differ.
-    const EngineLoop& loop = EngineLoop::get();
+    const EngineLoop& loop = *EngineLoop::getInstance();
     Size design = loop.getWinSize();
     Vec2 content = loop.getContentScale();
     float frameW = design.width * content.x, frameH = design.height * content.y;
@@ -106,7 +106,7 @@ void SdlRenderer::updateViewport() {
 
 Rect SdlRenderer::getDesignViewport() {
     updateViewport();
-    Size design = EngineLoop::get().getWinSize();
+    Size design = EngineLoop::getInstance()->getWinSize();
     float h = design.height * scaleY_;
     return Rect(offsetX_, pixelHeight_ - offsetY_ - h, design.width * scaleX_, h);
 }

@@ -63,16 +63,6 @@ struct TextureCache::Impl {
     std::unordered_set<std::string> reportedMissing;
 };
 
-TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    static bool registered = [] {
-        registerReset("TextureCache", [] { TextureCache::getInstance().removeAll(); });
-        return true;
-    }();
-    (void)registered;
-    return cache;
-}
-
 TextureCache::Impl& TextureCache::impl() {
     if (!impl_) impl_ = std::make_shared<Impl>();
     return *impl_;
@@ -88,7 +78,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     auto& state = impl();
     if (auto it = state.textures.find(name); it != state.textures.end()) return it->second.get();
-    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
         if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // A picture in memory, loaded once per path and shared (TextureCache owns them).
+#include "engine/base/Singleton.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,9 +39,8 @@ int addTextureDestroyObserver(std::function<void(const Texture*)> fn);
 void removeTextureDestroyObserver(int id);
 
 // Textures by content name, loaded on first use.
-class TextureCache {
+class TextureCache : public Singleton<TextureCache> {
 public:
-    static TextureCache& getInstance();
     // The texture for a content name, or nullptr (one log line per missing name).
     Texture* addImage(const std::string& name);
     // Drops every cached texture (renderers must drop theirs first).
@@ -48,6 +48,7 @@ public:
     size_t size() const;
 
 private:
+    friend Singleton<TextureCache>;
     TextureCache() = default;
     struct Impl;
     std::shared_ptr<Impl> impl_;

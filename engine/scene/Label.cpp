@@ -237,10 +237,10 @@ void Label::relayout() {
     outlineUsed_ = 0;
     Size block;
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
-    TTF_Font* font = text_.empty() ? nullptr : FontCache::getInstance().getFont(fontFile_, pixelSize, 0);
+    TTF_Font* font = text_.empty() ? nullptr : FontCache::getInstance()->getFont(fontFile_, pixelSize, 0);
     if (font) {
         int outline = outlineWidth_;
-        TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance().getFont(fontFile_, pixelSize, outline) : nullptr;
+        TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(fontFile_, pixelSize, outline) : nullptr;
         if (!outlineFont) outline = 0;
         outlineUsed_ = outline;
         int wrapWidth = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) - 2 * outline : 0;
@@ -278,13 +278,13 @@ void Label::rasterise(float scale) {
     if (!texture_) texture_ = std::make_unique<Texture>("label", nullptr);
     bool any = std::any_of(lines_.begin(), lines_.end(), [](const std::string& l) { return !l.empty(); });
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-    TTF_Font* font = any ? FontCache::getInstance().getFont(fontFile_, pixelSize, 0) : nullptr;
+    TTF_Font* font = any ? FontCache::getInstance()->getFont(fontFile_, pixelSize, 0) : nullptr;
     if (!font) {
         if (texture_->getSurface()) texture_->replaceSurface(nullptr);
         return;
     }
     int outline = outlineUsed_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineUsed_ * scale))) : 0;
-    TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance().getFont(fontFile_, pixelSize, outline) : nullptr;
+    TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(fontFile_, pixelSize, outline) : nullptr;
     if (!outlineFont) outline = 0;
 
     struct Rendered {

@@ -5,8 +5,8 @@
 
 namespace bw {
 
-Scene::Scene() { setContentSize(EngineLoop::get().getWinSize()); }
+Scene::Scene() { setContentSize(EngineLoop::getInstance()->getWinSize()); }
 
-Layer::Layer() { setContentSize(EngineLoop::get().getWinSize()); }
+Layer::Layer() { setContentSize(EngineLoop::getInstance()->getWinSize()); }
 
 }  // namespace bw

@@ -15,7 +15,7 @@ std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
 
 void Sprite::setTexture(const std::string& file) {
     // A missing picture leaves the sprite empty; the cache logs the name once.
-    setTexture(file.empty() ? nullptr : TextureCache::getInstance().addImage(file));
+    setTexture(file.empty() ? nullptr : TextureCache::getInstance()->addImage(file));
     textureName_ = file;
 }
 

@@ -57,7 +57,7 @@ std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::st
 }
 
 std::unique_ptr<Node> loadSceneFile(const std::string& name) {
-    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
         log(LogLevel::Error, "scene file not found: %s", name.c_str());
         return nullptr;

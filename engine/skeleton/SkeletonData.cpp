@@ -47,14 +47,14 @@ std::shared_ptr<const SkeletonData> emptySkeleton(const std::string& file) {
 }
 
 std::shared_ptr<const SkeletonData> load(const std::string& jsonFile, const std::string& atlasFile) {
-    auto atlasText = FileUtils::getInstance().getStringFromFile(atlasFile);
+    auto atlasText = FileUtils::getInstance()->getStringFromFile(atlasFile);
     if (!atlasText) {
         log(LogLevel::Error, "skeleton %s: its atlas %s cannot be read; an empty skeleton is shown", jsonFile.c_str(),
             atlasFile.c_str());
         return emptySkeleton(jsonFile);
     }
     auto atlas = parseAtlas(*atlasText, atlasFile);
-    auto json = FileUtils::getInstance().getStringFromFile(jsonFile);
+    auto json = FileUtils::getInstance()->getStringFromFile(jsonFile);
     if (!atlas || !json) {
         log(LogLevel::Error, "skeleton %s: not loaded; an empty skeleton is shown", jsonFile.c_str());
         return emptySkeleton(jsonFile);

@@ -46,7 +46,7 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint8_t opacity
     for (const auto& batch : drawList_.batches) {
         if (batch.page < 0 || batch.page >= static_cast<int>(pages.size())) continue;
         auto& texture = pageTextures_[batch.page];
-        if (!texture) texture = TextureCache::getInstance().addImage(pages[batch.page].image);
+        if (!texture) texture = TextureCache::getInstance()->addImage(pages[batch.page].image);
         // A missing page picture was logged by the cache; draw nothing rather than blocks.
         if (!*texture) continue;
         renderer.drawTriangles(*texture, &drawList_.vertices[batch.firstVertex], batch.vertexCount,

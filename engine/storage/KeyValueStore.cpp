@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kFileName = "brawnly.db";
 
-std::unique_ptr<KeyValueStore>& instanceSlot() {
-    static std::unique_ptr<KeyValueStore> instance;
-    return instance;
-}
-
 bool isDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -55,16 +50,9 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-KeyValueStore& KeyValueStore::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot = std::make_unique<KeyValueStore>(saveDirectory());
-        registerReset("KeyValueStore", &KeyValueStore::destroyInstance);
-    }
-    return *slot;
+std::unique_ptr<KeyValueStore> KeyValueStore::createInstance() {
+    return std::make_unique<KeyValueStore>(saveDirectory());
 }
-
-void KeyValueStore::destroyInstance() { instanceSlot().reset(); }
 
 KeyValueStore::KeyValueStore(const std::string& directory)
     : path_((fs::path(directory) / kFileName).string()) {

@@ -2,6 +2,8 @@
 // Saved progress: integers and booleans by key, kept in one SQLite file in the save
 // directory. Every set is committed before it returns; reads come from a memory mirror.
 // docs/save-store.md describes the file and how damaged files are handled.
+#include "engine/base/Singleton.h"
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -11,12 +13,9 @@ struct sqlite3_stmt;
 
 namespace bw {
 
-class KeyValueStore {
+class KeyValueStore : public Singleton<KeyValueStore> {
 public:
-    // The process-wide store, opened on first use in saveDirectory().
-    static KeyValueStore& getInstance();
-    // Closes the process-wide store; the next getInstance() opens it again.
-    static void destroyInstance();
+    // The process-wide store, opened in saveDirectory() on the first getInstance().
 
     // Opens (or creates) the store file `brawnly.db` in `directory`. A file that is not a
     // usable store is moved aside and a fresh one started; when no file can be used at all,
@@ -48,6 +47,8 @@ public:
     bool isReadOnly() const { return readOnly_; }
 
 private:
+    friend Singleton<KeyValueStore>;
+    static std::unique_ptr<KeyValueStore> createInstance();
     enum class OpenResult { Ok, Unusable, Unavailable };
     OpenResult open();
     OpenResult openReadOnly();

@@ -28,7 +28,7 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 
 void Button::load(Picture& picture, const std::string& file) {
     picture.name = file;
-    picture.texture = file.empty() ? nullptr : TextureCache::getInstance().addImage(file);
+    picture.texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {

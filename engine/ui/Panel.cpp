@@ -15,7 +15,7 @@ void Panel::setBackgroundColor(Color3B color, uint8_t opacity) {
 
 void Panel::setBackgroundImage(const std::string& file) {
     backgroundImage_ = file;
-    backgroundTexture_ = file.empty() ? nullptr : TextureCache::getInstance().addImage(file);
+    backgroundTexture_ = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
 }
 
 void Panel::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {

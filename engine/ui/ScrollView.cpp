@@ -170,7 +170,7 @@ bool ScrollView::dragTo(Vec2 world) {
     if (!dragging_ && std::fabs(dy) > kDragThreshold) dragging_ = true;
     if (!dragging_) return false;
     setInnerY(dragStartY_ + dy);
-    double now = EngineLoop::get().getTotalTime();
+    double now = EngineLoop::getInstance()->getTotalTime();
     samples_.push_back({now, dragStartY_ + dy});
     std::erase_if(samples_, [now](const Sample& s) { return s.time < now - kFlickWindow; });
     return true;
@@ -180,7 +180,7 @@ void ScrollView::endDrag() {
     bool wasDragging = dragging_;
     dragging_ = false;
     if (!wasDragging || !inertiaEnabled_ || samples_.size() < 2) return;
-    double now = EngineLoop::get().getTotalTime();
+    double now = EngineLoop::getInstance()->getTotalTime();
     const Sample& last = samples_.back();
     const Sample& first = samples_.front();
     // Moves that all came at one instant (a scripted drag) give no speed to carry on with.

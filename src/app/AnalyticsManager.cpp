@@ -6,17 +6,11 @@
 #include "engine/device/JavaBridge.h"
 
 
-AnalyticsManager* AnalyticsManager::getInstance() {
-    // Stateless and never freed, so it needs no reset between tests.
-    static AnalyticsManager* instance = new (std::nothrow) AnalyticsManager();
-    return instance;
-}
-
 void AnalyticsManager::initAnalytics() {
     bw::JavaBridge::callStaticVoidMethod(bw::kJavaMainActivityClass, "FacebookInit", "()V");
 }
 
 void AnalyticsManager::sendLogEvent(const std::string& name, const std::string& parameter) {
-    bw::Analytics::getInstance().logEvent(name, parameter, "");
+    bw::Analytics::getInstance()->logEvent(name, parameter, "");
 }
 

@@ -81,7 +81,7 @@ bool DemoApp::applicationDidFinishLaunching() {
     if (!bw::Application::hasDrawingView()) bw::Application::createWindow("Brawnly engine demo");
     bw::Director* director = bw::Director::getInstance();
     director->setDesignResolutionSize(1080, 1920, bw::ResolutionPolicy::FixedWidth);
-    bw::FileUtils::getInstance().addSearchPath("res");
+    bw::FileUtils::getInstance()->addSearchPath("res");
     auto scene = bw::Scene::create();
     std::unique_ptr<bw::Node> root = bw::loadSceneFile("tests/fixtures/demo/demo.csb");
     if (!root) return false;

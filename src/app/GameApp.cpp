@@ -37,7 +37,7 @@ bool GameApp::applicationDidFinishLaunching() {
     data->screenHeight = metrics.screenHeight;
     data->screenRatio = metrics.screenRatio;
 
-    bw::FileUtils::getInstance().addSearchPath("res");
+    bw::FileUtils::getInstance()->addSearchPath("res");
 
     // The launch view shows the nine files coming in; the first scene replaces it.
     director->runWithScene(LaunchView::create());

@@ -14,9 +14,7 @@
 
 namespace {
 
-DataManager* instance = nullptr;
-
-bw::KeyValueStore& store() { return bw::KeyValueStore::getInstance(); }
+bw::KeyValueStore& store() { return *bw::KeyValueStore::getInstance(); }
 
 std::string numberedKey(const char* format, int n) {
     char key[64];
@@ -46,19 +44,6 @@ constexpr const char* kOutgameBg = "SAVE_OUTGAME_BG_NUM";
 constexpr const char* kCurrentBg = "SAVE_CURRENT_BG_NUM";
 
 }  // namespace
-
-DataManager* DataManager::getInstance() {
-    if (!instance) {
-        instance = new (std::nothrow) DataManager();
-        bw::registerReset("DataManager", [] { destroyInstance(); });
-    }
-    return instance;
-}
-
-void DataManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
-}
 
 void DataManager::setAdjustPosY(bw::Node* node) const {
     if (!node) return;

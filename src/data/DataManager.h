@@ -2,6 +2,7 @@
 // The game's data tables (filled from the nine game-data files), the display metrics and
 // every saved-progress operation. Saved values are read from and written to the engine's
 // key-value store at once; nothing is cached here.
+#include "engine/base/Singleton.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct LevelRow {
     int field(int i) const;
 };
 
-class DataManager {
+class DataManager : public bw::Singleton<DataManager> {
 public:
     static constexpr int kCharAniCapacity = 88;
     static constexpr int kAniSetCapacity = 34;
@@ -58,10 +59,6 @@ public:
     // Body types 1 to 3: one skin of the member skeleton each.
     static constexpr int kBodyTypeCount = 3;
 
-    // The process-wide instance, created on first use.
-    static DataManager* getInstance();
-    // Drops the instance (the world reset between tests).
-    static void destroyInstance();
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -234,6 +231,7 @@ public:
     float screenRatio = 1;
 
 private:
+    friend bw::Singleton<DataManager>;
     int storedRows_ = 0;
     DataManager() = default;
     // Chapter -1 (or 0 where noted) replaced by the current one; false with a log line when

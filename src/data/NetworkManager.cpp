@@ -17,11 +17,6 @@
 
 namespace {
 
-NetworkManager*& instanceSlot() {
-    static NetworkManager* instance = nullptr;
-    return instance;
-}
-
 const char* const kBoundKey = "NETWORK_LAUNCH_BOUND";
 
 std::string retryKey(int index) { return "NETWORK_RETRY_" + std::to_string(index); }
@@ -29,20 +24,6 @@ std::string retryKey(int index) { return "NETWORK_RETRY_" + std::to_string(index
 const char* fileName(int index) { return dataFiles()[static_cast<size_t>(index)].name; }
 
 }  // namespace
-
-NetworkManager* NetworkManager::getInstance() {
-    NetworkManager*& slot = instanceSlot();
-    if (!slot) {
-        slot = new (std::nothrow) NetworkManager();
-        bw::registerReset("NetworkManager", [] { NetworkManager::destroyInstance(); });
-    }
-    return slot;
-}
-
-void NetworkManager::destroyInstance() {
-    delete instanceSlot();
-    instanceSlot() = nullptr;
-}
 
 NetworkManager* NetworkManager::init() {
     responseCount = 0;
@@ -58,7 +39,7 @@ std::string NetworkManager::baseUrl() {
         while (!url.empty() && url.back() == '/') url.pop_back();
         return url;
     }
-    return bw::fileUrl(bw::FileUtils::getInstance().getResourceRoot() + "/data");
+    return bw::fileUrl(bw::FileUtils::getInstance()->getResourceRoot() + "/data");
 }
 
 std::string NetworkManager::dataUrl(const std::string& name) { return baseUrl() + "/brawnly/" + name + ".json"; }
@@ -68,9 +49,9 @@ void NetworkManager::getJson(const std::string& url) {
     bw::HttpRequest request;
     request.url = url;
     request.tag = url;
-    bw::HttpClient::getInstance().send(request, [](const bw::HttpResponse& response) {
+    bw::HttpClient::getInstance()->send(request, [](const bw::HttpResponse& response) {
         // The manager may have been rebuilt meanwhile; the call-in goes to the live one.
-        NetworkManager::getInstance()->onHttpRequestCompleted(&bw::HttpClient::getInstance(), &response);
+        NetworkManager::getInstance()->onHttpRequestCompleted(bw::HttpClient::getInstance(), &response);
     });
 }
 
@@ -172,7 +153,7 @@ void NetworkManager::loadBundledCopy(int index, Failure why) {
     auto i = static_cast<size_t>(index);
     const char* name = fileName(index);
     bw::Director::getInstance()->getScheduler().unschedule(retryKey(index));
-    std::string path = bw::FileUtils::getInstance().getResourceRoot() + "/data/brawnly/" + name + ".json";
+    std::string path = bw::FileUtils::getInstance()->getResourceRoot() + "/data/brawnly/" + name + ".json";
     switch (why) {
         case Failure::NotDownloaded:
             bw::log(bw::LogLevel::Warn, "%s.json could not be downloaded; reading the bundled copy %s", name,

@@ -7,6 +7,7 @@
 // launch is bounded: a file that has not arrived within --launch-timeout seconds of wall
 // time is read from the bundle at once, whatever the server is doing. The scene starts
 // once, when every file has been parsed — never on empty tables.
+#include "engine/base/Singleton.h"
 #include <array>
 #include <chrono>
 #include <functional>
@@ -20,7 +21,7 @@ class HttpClient;
 struct HttpResponse;
 }  // namespace bw
 
-class NetworkManager {
+class NetworkManager : public bw::Singleton<NetworkManager> {
 public:
     // Where one file stands, as the launch view shows it.
     enum class FileState { Waiting, Retrying, Loaded, Bundled };
@@ -29,9 +30,6 @@ public:
         int retries = 0;  // retries sent so far
     };
 
-    static NetworkManager* getInstance();
-    // Drops the instance (the world reset between tests).
-    static void destroyInstance();
 
     // Clears the response count; returns the object.
     NetworkManager* init();
@@ -65,6 +63,7 @@ public:
     bool hasFailed() const { return failed_; }
 
 private:
+    friend bw::Singleton<NetworkManager>;
     // Why a file falls back to its bundled copy.
     enum class Failure { NotDownloaded, Unusable, TimedOut };
 

@@ -303,7 +303,7 @@ void InGameLayer::setNewMember() {
     DataManager* data = DataManager::getInstance();
     const float w = data->screenWidth;
     // The saved chapter is the one reached; its member joins now.
-    data->setOpenNewMember(bw::KeyValueStore::getInstance().getIntegerForKey("SAVE_CHAPTER", 1), true);
+    data->setOpenNewMember(bw::KeyValueStore::getInstance()->getIntegerForKey("SAVE_CHAPTER", 1), true);
     for (int i = 0; i < DataManager::kMuscleCount; ++i) data->resetMuscleGrade(i, data->getChapterBasicTier(i, -1), true);
 
     CharacterLayer* character = characterLayer(this);

@@ -27,7 +27,7 @@ std::set<std::string>& loggedKeys() {
 
 void loadPicture(bw::ImageView* image, const std::string& file, const std::string& placeholder) {
     if (!image) return;
-    if (bw::FileUtils::getInstance().isFileExist(file)) {
+    if (bw::FileUtils::getInstance()->isFileExist(file)) {
         image->loadTexture(file);
         return;
     }
@@ -57,7 +57,7 @@ int currentRoom() { return heldToRange("SAVE_CURRENT_BG_NUM", DataManager::getIn
 int openedRooms() { return heldToRange("SAVE_OUTGAME_BG_NUM", DataManager::getInstance()->getOutgameBGNum(), 1, 2); }
 
 int savedChapter() {
-    const int saved = bw::KeyValueStore::getInstance().getIntegerForKey("SAVE_CHAPTER", 1);
+    const int saved = bw::KeyValueStore::getInstance()->getIntegerForKey("SAVE_CHAPTER", 1);
     return heldToRange("SAVE_CHAPTER", saved, 1, DataManager::kChapterCount + 1);
 }
 

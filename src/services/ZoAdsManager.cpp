@@ -10,8 +10,6 @@
 
 namespace {
 
-ZoAdsManager* instance = nullptr;
-
 bool isRewardPlacement(const std::string& placement) { return placement == ZoAdsManager::kPlacement; }
 
 void logMissingHook(const char* hook, int kind) {
@@ -19,19 +17,6 @@ void logMissingHook(const char* hook, int kind) {
 }
 
 }  // namespace
-
-ZoAdsManager* ZoAdsManager::getInstance() {
-    if (!instance) {
-        instance = new (std::nothrow) ZoAdsManager();
-        bw::registerReset("ZoAdsManager", [] { destroyInstance(); });
-    }
-    return instance;
-}
-
-void ZoAdsManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
-}
 
 void ZoAdsManager::initAds() {
     bw::RewardedAdProvider& ads = bw::rewardedAds();
@@ -133,6 +118,6 @@ void ZoAdsManager::dismissed(const std::string& placement) {
 void ZoAdsManager::onRewardEarned(const std::string&, const std::string&, int) {
     // May run on a network thread: game state is only touched on the main thread.
     bw::Director::getInstance()->runOnMainThread([] {
-        if (instance) instance->getAdReward();
+        if (hasInstance()) getInstance()->getAdReward();
     });
 }

@@ -2,13 +2,15 @@
 // Rewarded videos: keeps one "reward" video loaded, shows it when a screen asks, pauses the
 // game and its sound while it covers the screen, and pays the requested reward once the
 // network confirms it. docs/services.md describes the flow and the reward hooks.
+#include "engine/base/Singleton.h"
 #include <functional>
 #include <string>
 
 #include "engine/ads/RewardedAdProvider.h"
 
-class ZoAdsManager : public bw::RewardedAdListener {
+class ZoAdsManager : public bw::Singleton<ZoAdsManager>, public bw::RewardedAdListener {
 public:
+    ~ZoAdsManager() override = default;
     // The placement every request uses.
     static constexpr const char* kPlacement = "reward";
 
@@ -28,10 +30,6 @@ public:
         std::function<void()> setContinue;          // InGameLayer::setContinue
     };
 
-    // The process-wide instance, created on first use.
-    static ZoAdsManager* getInstance();
-    // Drops the instance (the world reset between tests).
-    static void destroyInstance();
 
     ZoAdsManager(const ZoAdsManager&) = delete;
     ZoAdsManager& operator=(const ZoAdsManager&) = delete;
@@ -69,8 +67,8 @@ public:
     bool adOnScreen = false;        // a video covers the game
 
 private:
+    friend bw::Singleton<ZoAdsManager>;
     ZoAdsManager() = default;
-    ~ZoAdsManager() override = default;
     // Both dismissal call-ins end here; only the first for a video does anything.
     void dismissed(const std::string& placement);
 

@@ -13,24 +13,14 @@ namespace {
 constexpr const char* kSoundKey = "SAVE_IS_PLAY_SOUND";
 constexpr const char* kVibrationKey = "SAVE_IS_PLAY_VIBRATION";
 
-ZoSoundManager* instance = nullptr;
-
-bw::KeyValueStore& store() { return bw::KeyValueStore::getInstance(); }
+bw::KeyValueStore& store() { return *bw::KeyValueStore::getInstance(); }
 
 }  // namespace
 
-ZoSoundManager* ZoSoundManager::getInstance() {
-    if (!instance) {
-        instance = new (std::nothrow) ZoSoundManager();
-        bw::registerReset("ZoSoundManager", [] { destroyInstance(); });
-        if (instance) instance->init();
-    }
-    return instance;
-}
-
-void ZoSoundManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+std::unique_ptr<ZoSoundManager> ZoSoundManager::createInstance() {
+    std::unique_ptr<ZoSoundManager> made(new ZoSoundManager());
+    made->init();
+    return made;
 }
 
 std::string ZoSoundManager::trackPath(int track) { return "sound/bg" + std::to_string(track) + ".mp3"; }
@@ -59,7 +49,7 @@ void ZoSoundManager::playBGM(const std::string& path, bool loop) {
     bgmId = bw::AudioEngine::play(path, false, 1.0f);
     bw::AudioEngine::setLoop(bgmId, loop);
     bw::AudioEngine::setFinishCallback(bgmId, [](int, const std::string& finished) {
-        if (instance) instance->onMusicFinished(finished);
+        if (hasInstance()) getInstance()->onMusicFinished(finished);
     });
 }
 

@@ -2,19 +2,18 @@
 // Background music, sound effects and short vibrations, with the player's two switches
 // (sound, vibration) kept in the save store. Music shuffles over six tracks and never
 // plays the same track twice in a row.
+#include "engine/base/Singleton.h"
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
 
-class ZoSoundManager {
+class ZoSoundManager : public bw::Singleton<ZoSoundManager> {
 public:
     static constexpr int kTrackCount = 6;
     static constexpr float kVibrationSeconds = 0.005f;
 
-    // The process-wide instance, created (and initialised) on first use.
-    static ZoSoundManager* getInstance();
-    // Drops the instance (the world reset between tests).
-    static void destroyInstance();
+    // getInstance() also reads the saved switches.
 
     ZoSoundManager(const ZoSoundManager&) = delete;
     ZoSoundManager& operator=(const ZoSoundManager&) = delete;
@@ -61,6 +60,8 @@ public:
     bool shuffle = false; // a finished track is followed by another random one
 
 private:
+    friend bw::Singleton<ZoSoundManager>;
+    static std::unique_ptr<ZoSoundManager> createInstance();
     ZoSoundManager() = default;
     // What a finished music track leads to.
     void onMusicFinished(const std::string& path);

@@ -19,24 +19,14 @@ constexpr int kLanguageNotChosen = -1;
 constexpr int kLanguageDefault = 0;
 constexpr int kLanguageKorean = 1;
 
-ZoTextManager* instance = nullptr;
-
-bw::KeyValueStore& store() { return bw::KeyValueStore::getInstance(); }
+bw::KeyValueStore& store() { return *bw::KeyValueStore::getInstance(); }
 
 }  // namespace
 
-ZoTextManager* ZoTextManager::getInstance() {
-    if (!instance) {
-        instance = new (std::nothrow) ZoTextManager();
-        bw::registerReset("ZoTextManager", [] { destroyInstance(); });
-        if (instance) instance->loadTextFile();
-    }
-    return instance;
-}
-
-void ZoTextManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+std::unique_ptr<ZoTextManager> ZoTextManager::createInstance() {
+    std::unique_ptr<ZoTextManager> made(new ZoTextManager());
+    made->loadTextFile();
+    return made;
 }
 
 ZoTextManager::ZoTextManager() : document_(std::make_unique<rapidjson::Document>()) {}
@@ -51,7 +41,7 @@ void ZoTextManager::loadTextFile() {
     // Either language reads the same file.
     auto document = std::make_unique<rapidjson::Document>();
     reportedMissing_.clear();
-    if (auto text = bw::FileUtils::getInstance().getStringFromFile(kTextFile)) {
+    if (auto text = bw::FileUtils::getInstance()->getStringFromFile(kTextFile)) {
         // Iterative: deep nesting in the file must not run the parser off the stack.
         document->Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
         if (document->HasParseError()) {

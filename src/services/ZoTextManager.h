@@ -2,6 +2,7 @@
 // The game's texts by key ("str_btn_play"), read once from "text/en.json" in the
 // resources, optionally with one integer filled in. Also picks the saved language index
 // on first launch.
+#include "engine/base/Singleton.h"
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,14 +10,11 @@
 
 #include <rapidjson/fwd.h>
 
-class ZoTextManager {
+class ZoTextManager : public bw::Singleton<ZoTextManager> {
 public:
     static constexpr const char* kTextFile = "text/en.json";
 
-    // The process-wide instance; the first call loads the text file.
-    static ZoTextManager* getInstance();
-    // Drops the instance (the world reset between tests).
-    static void destroyInstance();
+    // getInstance() also loads the text file.
 
     ZoTextManager(const ZoTextManager&) = delete;
     ZoTextManager& operator=(const ZoTextManager&) = delete;
@@ -42,6 +40,8 @@ public:
     ~ZoTextManager();
 
 private:
+    friend bw::Singleton<ZoTextManager>;
+    static std::unique_ptr<ZoTextManager> createInstance();
     ZoTextManager();
     // The text stored under `key`, or nullopt.
     std::optional<std::string> find(const std::string& key) const;

@@ -39,10 +39,10 @@ void WorldTest::SetUp() {
     settings().headless = true;
     settings().saveDir = saveDir_;
     resetWorld();
-    Trace::getInstance().setKeepEvents(true);
+    Trace::getInstance()->setKeepEvents(true);
     // Content resolves as in the game: from res/ first, then from the source root.
-    FileUtils::getInstance().clearSearchPaths();
-    FileUtils::getInstance().addSearchPath("res");
+    FileUtils::getInstance()->clearSearchPaths();
+    FileUtils::getInstance()->addSearchPath("res");
 }
 
 void WorldTest::TearDown() {

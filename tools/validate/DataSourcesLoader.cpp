@@ -46,7 +46,7 @@ bool isWebBase(const std::string& base) {
 // fetched is left out (and reported missing) with the reason as a note.
 void downloadFiles(std::string base, DataSources& sources, std::vector<std::string>& notes) {
     while (!base.empty() && base.back() == '/') base.pop_back();
-    bw::HttpClient& client = bw::HttpClient::getInstance();
+    bw::HttpClient& client = *bw::HttpClient::getInstance();
     for (const DataFile& file : dataFiles()) {
         const char* name = file.name;
         bw::HttpRequest request;

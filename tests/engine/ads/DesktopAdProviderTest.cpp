@@ -222,7 +222,7 @@ TEST_F(DesktopAdProviderTest, EveryCallAndCallInIsTraced) {
     advance(DesktopAdProvider::kDefaultVideoSeconds + 0.1);
     load(*ads);
     std::vector<std::string> ops;
-    for (const auto& e : Trace::getInstance().events("ads")) {
+    for (const auto& e : Trace::getInstance()->events("ads")) {
         size_t at = e.line.find("\"op\":\"");
         ASSERT_NE(at, std::string::npos) << e.line;
         ops.push_back(e.line.substr(at + 6, e.line.find('"', at + 6) - at - 6));

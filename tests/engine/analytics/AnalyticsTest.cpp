@@ -28,10 +28,10 @@ protected:
 };
 
 TEST_F(AnalyticsTest, EachEventIsAppendedAsOneJsonLineAndTraced) {
-    Trace::getInstance().setTime(2.5);
-    Analytics::getInstance().logEvent("m_levelClear_12", "", "");
+    Trace::getInstance()->setTime(2.5);
+    Analytics::getInstance()->logEvent("m_levelClear_12", "", "");
     resetWorld();  // a new run appends to the same file
-    Analytics::getInstance().logEvent("m_\"odd\"\nname", "from", "back\\slash");
+    Analytics::getInstance()->logEvent("m_\"odd\"\nname", "from", "back\\slash");
 
     auto lines = fileLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -54,7 +54,7 @@ TEST_F(AnalyticsTest, EachEventIsAppendedAsOneJsonLineAndTraced) {
         EXPECT_STREQ(params->child->valuestring, expected[i].value);
         cJSON_Delete(json);
     }
-    auto events = Trace::getInstance().events("analytics");
+    auto events = Trace::getInstance()->events("analytics");
     ASSERT_EQ(events.size(), 1u) << "the trace was cleared by the reset";
     EXPECT_NE(events[0].line.find("\"param\":\"from\""), std::string::npos);
 }
@@ -62,10 +62,10 @@ TEST_F(AnalyticsTest, EachEventIsAppendedAsOneJsonLineAndTraced) {
 TEST_F(AnalyticsTest, UnwritableFileIsLoggedOnceAndEventsStillReachTheTrace) {
     std::filesystem::create_directories(saveDir() + "/analytics.jsonl");  // a directory in the way
     LogCapture logs;
-    Analytics::getInstance().logEvent("m_hintUse", "", "");
-    Analytics::getInstance().logEvent("m_skipUse", "", "");
+    Analytics::getInstance()->logEvent("m_hintUse", "", "");
+    Analytics::getInstance()->logEvent("m_skipUse", "", "");
     EXPECT_EQ(logs.count("analytics.jsonl"), 1);
-    EXPECT_EQ(Trace::getInstance().events("analytics").size(), 2u);
+    EXPECT_EQ(Trace::getInstance()->events("analytics").size(), 2u);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(AudioEngineTest, FinishCallInArrivesInTheFrameTheSoundEndsWithItsIdAndPat
     EXPECT_EQ(AudioEngine::getState(id), AudioState::Invalid);
     runFrames(60);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Trace::getInstance().events("audio-finish").size(), 1u);
+    EXPECT_EQ(Trace::getInstance()->events("audio-finish").size(), 1u);
 }
 
 TEST_F(AudioEngineTest, SoundRestartedFromItsFinishCallInPlaysItsFullLengthAgain) {
@@ -256,7 +256,7 @@ TEST_F(AudioEngineTest, EveryPlayStopPauseAndResumeIsTraced) {
     AudioEngine::resume(id);
     AudioEngine::stop(id);
     AudioEngine::stop(id);  // already gone: nothing more to trace
-    auto events = Trace::getInstance().events();
+    auto events = Trace::getInstance()->events();
     std::vector<std::string> kinds;
     for (const auto& e : events) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"audio-play", "audio-pause", "audio-resume", "audio-stop"}));

@@ -21,7 +21,7 @@ class DeviceTest : public test::WorldTest {};
 TEST_F(DeviceTest, VibrateRecordsItsDurationInTheTrace) {
     Device::vibrate(0.25f);
     Device::vibrate(1.0f);
-    auto events = Trace::getInstance().events("vibrate");
+    auto events = Trace::getInstance()->events("vibrate");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_NE(events[0].line.find("\"duration\":0.25"), std::string::npos) << events[0].line;
     EXPECT_NE(events[1].line.find("\"duration\":1"), std::string::npos) << events[1].line;
@@ -40,7 +40,7 @@ TEST_F(DeviceTest, KeepScreenOnSwitchesTheScreensaverOnceVideoRunsAndIsRemembere
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
-    auto events = Trace::getInstance().events("keep_screen_on");
+    auto events = Trace::getInstance()->events("keep_screen_on");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_NE(events[2].line.find("\"on\":false"), std::string::npos);
 

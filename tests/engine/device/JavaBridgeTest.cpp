@@ -25,7 +25,7 @@ TEST_F(JavaBridgeTest, DeviceModelComesFromTheDeviceProfile) {
     auto model = JavaBridge::callStaticStringMethod(kJavaDeviceHelperClass, "getDeviceModel", "()Ljava/lang/String;");
     EXPECT_EQ(model, std::optional<std::string>("iPhoneX"));
 
-    auto events = Trace::getInstance().events("jni");
+    auto events = Trace::getInstance()->events("jni");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].line.find("\"method\":\"getDeviceModel\""), std::string::npos);
     EXPECT_NE(events[0].line.find("\"found\":true"), std::string::npos);
@@ -41,7 +41,7 @@ TEST_F(JavaBridgeTest, EveryOtherMethodIsNotFoundTracedAndLoggedAtDebugLevel) {
 
     EXPECT_EQ(logs.count("not found"), 3);
     EXPECT_TRUE(logs.contains("FacebookInit"));
-    auto events = Trace::getInstance().events("jni");
+    auto events = Trace::getInstance()->events("jni");
     ASSERT_EQ(events.size(), 3u);
     for (const auto& e : events) EXPECT_NE(e.line.find("\"found\":false"), std::string::npos) << e.line;
     EXPECT_NE(events[0].line.find(kJavaMainActivityClass), std::string::npos);

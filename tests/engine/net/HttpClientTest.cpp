@@ -44,7 +44,7 @@ protected:
     // Sends one GET and waits for its call-in.
     HttpResponse fetch(const std::string& url, const std::string& tag = "tag") {
         std::optional<HttpResponse> got;
-        HttpClient::getInstance().send({url, tag}, [&](const HttpResponse& r) { got = r; });
+        HttpClient::getInstance()->send({url, tag}, [&](const HttpResponse& r) { got = r; });
         EXPECT_TRUE(pumpUntil([&] { return got.has_value(); })) << "no call-in for " << url;
         return got.value_or(HttpResponse{});
     }
@@ -62,13 +62,13 @@ TEST_F(HttpClientTest, SuccessDeliversStatusBodyAndTagOnTheMainThreadInALaterFra
     const auto mainThread = std::this_thread::get_id();
     std::optional<HttpResponse> got;
     std::thread::id deliveredOn;
-    HttpClient::getInstance().send({server_.url("/text/hello"), "greeting"},
+    HttpClient::getInstance()->send({server_.url("/text/hello"), "greeting"},
                                    [&](const HttpResponse& r) {
                                        got = r;
                                        deliveredOn = std::this_thread::get_id();
                                    });
     EXPECT_FALSE(got.has_value());
-    EXPECT_EQ(HttpClient::getInstance().pendingCount(), 1u);
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 1u);
     ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }));
     EXPECT_EQ(deliveredOn, mainThread);
     EXPECT_TRUE(got->succeeded);
@@ -76,7 +76,7 @@ TEST_F(HttpClientTest, SuccessDeliversStatusBodyAndTagOnTheMainThreadInALaterFra
     EXPECT_EQ(got->bodyText(), "hello");
     EXPECT_EQ(got->error, "");
     EXPECT_EQ(got->tag, "greeting");
-    EXPECT_EQ(HttpClient::getInstance().pendingCount(), 0u);
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, RedirectsBetweenWebAddressesAreFollowed) {
@@ -153,7 +153,7 @@ TEST_F(HttpClientTest, NineRequestsRunAtOnceAndEachCallInGetsItsOwnTagAndBody) {
     std::vector<std::string> order;
     for (int i = 1; i <= test::LoopbackServer::kGatherCount; ++i) {
         std::string tag = "file" + std::to_string(i);
-        HttpClient::getInstance().send({server_.url("/gather/" + std::to_string(i)), tag},
+        HttpClient::getInstance()->send({server_.url("/gather/" + std::to_string(i)), tag},
                                        [&, tag](const HttpResponse& r) {
                                            EXPECT_EQ(r.tag, tag);
                                            EXPECT_TRUE(r.succeeded) << tag << ": " << r.error;
@@ -188,9 +188,9 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileOrAFolderFailsNaming
 TEST_F(HttpClientTest, CallInsArriveWhileTheDirectorIsPausedAndMaySendAgain) {
     Director::getInstance()->pause();
     std::vector<std::string> seen;
-    HttpClient::getInstance().send({server_.url("/text/first"), "first"}, [&](const HttpResponse& r) {
+    HttpClient::getInstance()->send({server_.url("/text/first"), "first"}, [&](const HttpResponse& r) {
         seen.push_back(r.bodyText());
-        HttpClient::getInstance().send({server_.url("/text/second"), "second"},
+        HttpClient::getInstance()->send({server_.url("/text/second"), "second"},
                                        [&](const HttpResponse& r2) { seen.push_back(r2.bodyText()); });
     });
     ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2; }));
@@ -204,8 +204,8 @@ TEST_F(HttpClientTest, TraceRecordsEachRequestAndCompletionWithoutCredentials) {
     fetch(url + "/text/hi", url + "/text/hi");
     fetch(url + "/status/404", "missing");
 
-    auto requests = Trace::getInstance().events("http-request");
-    auto responses = Trace::getInstance().events("http-response");
+    auto requests = Trace::getInstance()->events("http-request");
+    auto responses = Trace::getInstance()->events("http-response");
     ASSERT_EQ(requests.size(), 2u);
     ASSERT_EQ(responses.size(), 2u);
     std::string safe = "http://127.0.0.1:" + std::to_string(server_.port()) + "/text/hi";
@@ -216,7 +216,7 @@ TEST_F(HttpClientTest, TraceRecordsEachRequestAndCompletionWithoutCredentials) {
     EXPECT_NE(responses[0].line.find("\"bytes\":2"), std::string::npos);
     EXPECT_NE(responses[1].line.find("\"success\":false"), std::string::npos) << responses[1].line;
     EXPECT_NE(responses[1].line.find("\"error\":\"HTTP status 404\""), std::string::npos);
-    for (const auto& e : Trace::getInstance().events()) {
+    for (const auto& e : Trace::getInstance()->events()) {
         EXPECT_EQ(e.line.find("hunter2"), std::string::npos) << e.line;
     }
     ASSERT_EQ(log.count("failed"), 1);
@@ -226,9 +226,9 @@ TEST_F(HttpClientTest, TraceRecordsEachRequestAndCompletionWithoutCredentials) {
 TEST_F(HttpClientTest, ResetCancelsRequestsInFlightAndDeliversNothingAfterwards) {
     auto alive = std::make_shared<int>(0);
     bool called = false;
-    HttpClient::getInstance().send({server_.url("/hang"), "hang"},
+    HttpClient::getInstance()->send({server_.url("/hang"), "hang"},
                                    [&called, alive](const HttpResponse&) { called = true; });
-    HttpClient::getInstance().send({server_.url("/text/quick"), "quick"},
+    HttpClient::getInstance()->send({server_.url("/text/quick"), "quick"},
                                    [&called, alive](const HttpResponse&) { called = true; });
     // Let the quick answer reach the client without delivering it.
     std::this_thread::sleep_for(100ms);

@@ -277,7 +277,7 @@ TEST_F(Drawing, ChangedPixelsAreUploadedAgainAndDestroyedTexturesFreed) {
 
     s->removeFromParent();
     runFrames(1);
-    TextureCache::getInstance().removeAll();
+    TextureCache::getInstance()->removeAll();
     EXPECT_EQ(renderer().uploadedTextureCount(), 0u);
 }
 

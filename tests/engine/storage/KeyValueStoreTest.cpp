@@ -62,10 +62,10 @@ TEST_F(KeyValueStoreTest, IntegersAndBoolsSurviveReopening) {
 }
 
 TEST_F(KeyValueStoreTest, SharedInstanceOpensInSaveDirectoryAndIsRebuiltByReset) {
-    KeyValueStore::getInstance().setIntegerForKey("SAVE_GOLD", 30);
-    EXPECT_EQ(KeyValueStore::getInstance().path(), dbPath());
+    KeyValueStore::getInstance()->setIntegerForKey("SAVE_GOLD", 30);
+    EXPECT_EQ(KeyValueStore::getInstance()->path(), dbPath());
     resetWorld();  // closes it; the same save directory opens again on next use
-    EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("SAVE_GOLD", 0), 30);
+    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("SAVE_GOLD", 0), 30);
 }
 
 TEST_F(KeyValueStoreTest, KeysWithQuotesAndSqlCharactersAreStoredVerbatim) {

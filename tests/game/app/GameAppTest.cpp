@@ -27,7 +27,7 @@ int firstIndex(const std::vector<bw::TraceEvent>& events, const std::string& kin
 TEST_F(GameAppTest, LaunchRunsItsStepsInOrderAndTheDataArrives) {
     GameApp app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    std::vector<bw::TraceEvent> events = bw::Trace::getInstance().events();
+    std::vector<bw::TraceEvent> events = bw::Trace::getInstance()->events();
 
     int ads = firstIndex(events, "ads", "\"init\"");
     int firstRequest = firstIndex(events, "http-request", "/brawnly/common.json");

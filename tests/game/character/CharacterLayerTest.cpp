@@ -108,7 +108,7 @@ TEST_F(CharacterTest, AnAnimationNamedIdleUnderscoreReadsZeroAndAsksForANewIdle)
     std::ofstream(dir + "/spine/odd.json")
         << R"({"bones":[{"name":"root"}],"animations":{"idle_":{"duration":0.1},"idle_1":{"duration":1}}})";
     std::ofstream(dir + "/spine/odd.atlas") << R"({"pages":[]})";
-    bw::FileUtils::getInstance().addSearchPath(dir, true);
+    bw::FileUtils::getInstance()->addSearchPath(dir, true);
     buildStage();
     member()->removeFromParent();
     auto odd = bw::SkeletonNode::create("spine/odd.json", "spine/odd.atlas", 1.0f);
@@ -273,8 +273,8 @@ TEST_F(CharacterTest, AMissingAnimationIsLoggedOnceAndTheCharacterKeepsItsPose) 
 
 TEST_F(CharacterTest, MissingSkeletonFilesLeaveEmptyCharactersAndOneLineEach) {
     const std::string dir = bw::test::makeTempDir("brawnly-chars");
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath(dir);
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath(dir);
     bw::LogCapture logs;
     buildStage();
     ASSERT_TRUE(member() && trainer());
@@ -291,7 +291,7 @@ TEST_F(CharacterTest, AnIncompleteSkeletonNamesEachMissingPieceOnce) {
     std::ofstream(dir + "/spine/member.json")
         << R"({"bones":[{"name":"root"},{"name":"head","parent":"root"}],"slots":[{"name":"face_0","bone":"head"}]})";
     std::ofstream(dir + "/spine/member.atlas") << R"({"pages":[]})";
-    bw::FileUtils::getInstance().addSearchPath(dir, true);
+    bw::FileUtils::getInstance()->addSearchPath(dir, true);
     bw::LogCapture logs;
     for (int i = 0; i < 2; ++i) layer_.createCharacter(false, 1);
     EXPECT_EQ(logs.count("\"type1\""), 1);

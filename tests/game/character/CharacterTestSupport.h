@@ -35,7 +35,7 @@ inline void loadBundledData() {
 inline void setChapterMember(int chapter, int memberIndex) {
     char key[48];
     std::snprintf(key, sizeof key, "SAVE_CHAPTER_MEMBER_%d", chapter);
-    bw::KeyValueStore::getInstance().setIntegerForKey(key, memberIndex);
+    bw::KeyValueStore::getInstance()->setIntegerForKey(key, memberIndex);
 }
 
 // The five own grades (left arm, right arm, chest, left leg, right leg).

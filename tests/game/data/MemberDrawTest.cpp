@@ -15,7 +15,7 @@ namespace {
 using datatest::DataTest;
 using datatest::parseText;
 
-bw::KeyValueStore& store() { return bw::KeyValueStore::getInstance(); }
+bw::KeyValueStore& store() { return *bw::KeyValueStore::getInstance(); }
 
 class MemberDraw : public DataTest {
 protected:

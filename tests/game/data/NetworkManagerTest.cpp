@@ -93,7 +93,7 @@ public:
     // local wait: keep it short here.
     void hold(const std::string& name) {
         held_.insert(name);
-        bw::HttpClient::getInstance().setLocalWait(0.01);
+        bw::HttpClient::getInstance()->setLocalWait(0.01);
     }
     void release(const std::string& name) {
         {
@@ -145,7 +145,7 @@ protected:
         for (int i = 0; i < 600 && !NetworkManager::getInstance()->isSceneStarted(); ++i) runFrames(1);
         runFrames(2);
     }
-    int sceneStarts() const { return static_cast<int>(bw::Trace::getInstance().events("scene").size()); }
+    int sceneStarts() const { return static_cast<int>(bw::Trace::getInstance()->events("scene").size()); }
     std::string runningScene() const {
         bw::Scene* s = bw::Director::getInstance()->getRunningScene();
         return s ? s->getName() : "";
@@ -219,10 +219,10 @@ TEST_F(NetworkManagerTest, CompletionsInAnyOrderStartTheSceneOnceOnTheLastFile) 
     for (auto name = launchOrder.rbegin(); name != launchOrder.rend(); ++name) {
         SCOPED_TRACE(*name);
         server.release(*name);
-        for (int i = 0; i < 600 && static_cast<int>(bw::Trace::getInstance().events("http-response").size()) == answered; ++i) {
+        for (int i = 0; i < 600 && static_cast<int>(bw::Trace::getInstance()->events("http-response").size()) == answered; ++i) {
             runFrames(1);
         }
-        std::vector<bw::TraceEvent> responses = bw::Trace::getInstance().events("http-response");
+        std::vector<bw::TraceEvent> responses = bw::Trace::getInstance()->events("http-response");
         ASSERT_EQ(static_cast<int>(responses.size()), ++answered);
         EXPECT_NE(responses.back().line.find("/" + *name + ".json"), std::string::npos);
         runFrames(1);
@@ -255,7 +255,7 @@ TEST_F(NetworkManagerTest, FilesWithNoUsableRowsAreRetriedThenReadFromTheBundle)
 }
 
 TEST_F(NetworkManagerTest, TheBundledDataLoadsFirstTimeFromAFolderWithAwkwardCharacters) {
-    bw::FileUtils& files = bw::FileUtils::getInstance();
+    bw::FileUtils& files = *bw::FileUtils::getInstance();
     std::string realRoot = files.getResourceRoot();
     std::string root = bw::test::makeTempDir("data") + "/my games #1 100%";
     std::filesystem::create_directories(root);
@@ -269,7 +269,6 @@ TEST_F(NetworkManagerTest, TheBundledDataLoadsFirstTimeFromAFolderWithAwkwardCha
     EXPECT_EQ(runningScene(), "Game");
     EXPECT_EQ(NetworkManager::getInstance()->responseCount, 9);
     EXPECT_FALSE(log.contains("retrying")) << log.lines().front();
-    files.setResourceRoot(realRoot);
 }
 
 TEST_F(NetworkManagerTest, CredentialsInTheDataUrlNeverReachTheLog) {
@@ -313,7 +312,7 @@ TEST_F(NetworkManagerTest, ABodyWithANulByteIsRejectedAndTheBundledCopyUsed) {
 }
 
 TEST_F(NetworkManagerTest, AnUnusableBundledCopyShowsTheDataErrorInsteadOfStarting) {
-    bw::FileUtils& files = bw::FileUtils::getInstance();
+    bw::FileUtils& files = *bw::FileUtils::getInstance();
     std::string realRoot = files.getResourceRoot();
     files.setResourceRoot(bw::test::makeTempDir("bundle"));  // no data/ folder at all
     DataServer server;
@@ -326,7 +325,6 @@ TEST_F(NetworkManagerTest, AnUnusableBundledCopyShowsTheDataErrorInsteadOfStarti
     EXPECT_FALSE(NetworkManager::getInstance()->isSceneStarted());
     EXPECT_TRUE(NetworkManager::getInstance()->hasFailed());
     EXPECT_EQ(runningScene(), "DataError");
-    files.setResourceRoot(realRoot);
 }
 
 // One unusable row in a file read by position would shift every later row (the next level
@@ -434,17 +432,17 @@ TEST_F(NetworkManagerTest, TwoLaunchesWithTheSameSeedTraceTheSameLines) {
         runFrames(300);
         EXPECT_TRUE(NetworkManager::getInstance()->isSceneStarted());
         std::vector<std::string> lines;
-        for (const bw::TraceEvent& e : bw::Trace::getInstance().events()) lines.push_back(e.line);
+        for (const bw::TraceEvent& e : bw::Trace::getInstance()->events()) lines.push_back(e.line);
         return lines;
     };
     std::vector<std::string> first = launch();
     std::vector<std::string> second = launch();
 
-    EXPECT_EQ(bw::Trace::getInstance().events("http-request").size(), 9u + 2 * NetworkManager::maxRetries());
+    EXPECT_EQ(bw::Trace::getInstance()->events("http-request").size(), 9u + 2 * NetworkManager::maxRetries());
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "trace line " << i + 1;
     // All nine first answers on frame 1, the scene once the last retry has failed.
-    std::vector<bw::TraceEvent> responses = bw::Trace::getInstance().events("http-response");
+    std::vector<bw::TraceEvent> responses = bw::Trace::getInstance()->events("http-response");
     for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(responses[i].time, 1 / 60.0, 1e-6) << responses[i].line;
 }
 

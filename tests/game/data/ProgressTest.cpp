@@ -16,7 +16,7 @@ using datatest::DataTest;
 using datatest::levelFile;
 using datatest::parseText;
 
-bw::KeyValueStore& store() { return bw::KeyValueStore::getInstance(); }
+bw::KeyValueStore& store() { return *bw::KeyValueStore::getInstance(); }
 
 class Progress : public DataTest {};
 

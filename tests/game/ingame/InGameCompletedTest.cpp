@@ -18,7 +18,7 @@ protected:
         data().levels[static_cast<size_t>(level - 1)].coin = coin;
         data().levels[static_cast<size_t>(level - 1)].muscleUp = muscleUp;
         data().setLevel(level);
-        bw::KeyValueStore::getInstance().setIntegerForKey("SAVE_ORIGINAL_LEVEL", level);
+        bw::KeyValueStore::getInstance()->setIntegerForKey("SAVE_ORIGINAL_LEVEL", level);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(InGameCompletedTest, NextLevelDecidesBetweenPlayUpgradeAndMenu) {
         SCOPED_TRACE(c.what);
         data().resetChaperLevel();
         atLevel(c.level, 10, c.muscleUp);
-        bw::KeyValueStore::getInstance().setIntegerForKey("SAVE_ORIGINAL_LEVEL", c.original);
+        bw::KeyValueStore::getInstance()->setIntegerForKey("SAVE_ORIGINAL_LEVEL", c.original);
         layer->showCompleted(true);
         layer->getCompletedCoin(0);
         advance(1.4);

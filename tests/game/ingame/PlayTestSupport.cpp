@@ -70,7 +70,7 @@ std::set<std::string> stageAnimations() {
 
 void PlayTest::SetUp() {
     SceneTest::SetUp();
-    bw::Trace::getInstance().clear();
+    bw::Trace::getInstance()->clear();
 }
 
 void PlayTest::makeLevel(const std::vector<Pattern>& patterns) {
@@ -91,7 +91,7 @@ void PlayTest::makeLevel(const std::vector<Pattern>& patterns) {
         }
     }
     dm.setLevel(1);
-    bw::Trace::getInstance().clear();
+    bw::Trace::getInstance()->clear();
 
     scene_ = startScene();
     ASSERT_NE(scene_, nullptr);
@@ -207,7 +207,7 @@ void PlayTest::runUntil(double seconds) {
 
 int PlayTest::traced(const std::string& kind, const std::string& needle) const {
     int count = 0;
-    for (const bw::TraceEvent& e : bw::Trace::getInstance().events(kind)) {
+    for (const bw::TraceEvent& e : bw::Trace::getInstance()->events(kind)) {
         if (e.line.find(needle) != std::string::npos) ++count;
     }
     return count;

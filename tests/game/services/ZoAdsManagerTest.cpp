@@ -57,7 +57,7 @@ protected:
     // Trace events whose line holds every one of `parts`.
     static int countTrace(const char* kind, std::initializer_list<const char*> parts) {
         int n = 0;
-        for (const auto& event : bw::Trace::getInstance().events(kind)) {
+        for (const auto& event : bw::Trace::getInstance()->events(kind)) {
             bool all = true;
             for (const char* part : parts) all = all && event.line.find(part) != std::string::npos;
             n += all;
@@ -90,7 +90,7 @@ TEST_F(ZoAdsManagerTest, WithNoVideoTheToastShowsOnceARequestAndOneLoadIsAsked) 
     ZoAdsManager* ads = start(AdsMode::Never);
     waitForLoad();  // the launch's request fails
     ASSERT_FALSE(ads->loadRequested);
-    bw::Trace::getInstance().clear();
+    bw::Trace::getInstance()->clear();
 
     EXPECT_FALSE(ads->showAdReward(ZoAdsManager::kRewardContinue));
     EXPECT_EQ(ads->rewardKind, ZoAdsManager::kRewardNone);
@@ -223,11 +223,11 @@ TEST_F(ZoAdsManagerTest, EachKindPaysItsRewardAndLogsItsEvent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         received.calls.clear();
-        bw::Trace::getInstance().clear();
+        bw::Trace::getInstance()->clear();
         ads->rewardKind = c.kind;
         ads->getAdReward();
         EXPECT_EQ(received.calls, *c.paid ? std::vector<std::string>{c.paid} : std::vector<std::string>{});
-        const auto events = bw::Trace::getInstance().events("analytics");
+        const auto events = bw::Trace::getInstance()->events("analytics");
         ASSERT_EQ(events.size(), *c.event ? 1u : 0u);
         if (*c.event) {
             EXPECT_EQ(analytics(c.event), 1) << events[0].line;

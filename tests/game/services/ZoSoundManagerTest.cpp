@@ -25,14 +25,14 @@ protected:
     // Content names of the sounds started so far, in order.
     static std::vector<std::string> playedPaths() {
         std::vector<std::string> paths;
-        for (const auto& event : bw::Trace::getInstance().events("audio-play")) {
+        for (const auto& event : bw::Trace::getInstance()->events("audio-play")) {
             auto at = event.line.find("\"path\":\"");
             auto end = event.line.find('"', at + 8);
             paths.push_back(event.line.substr(at + 8, end - at - 8));
         }
         return paths;
     }
-    static size_t count(const char* kind) { return bw::Trace::getInstance().events(kind).size(); }
+    static size_t count(const char* kind) { return bw::Trace::getInstance()->events(kind).size(); }
     // Runs virtual time until the music now playing has ended (and a little more).
     void playOutMusic(const std::string& path) { advance(AudioEngine::getDuration(path) + 0.1); }
 };
@@ -47,8 +47,8 @@ TEST_F(ZoSoundManagerTest, SwitchesAreLoadedAtStartSavedAtOnceAndDefaultToOn) {
 
     sound->setSound(false);
     sound->setVibration(false);
-    EXPECT_FALSE(bw::KeyValueStore::getInstance().getBoolForKey("SAVE_IS_PLAY_SOUND", true));
-    EXPECT_FALSE(bw::KeyValueStore::getInstance().getBoolForKey("SAVE_IS_PLAY_VIBRATION", true));
+    EXPECT_FALSE(bw::KeyValueStore::getInstance()->getBoolForKey("SAVE_IS_PLAY_SOUND", true));
+    EXPECT_FALSE(bw::KeyValueStore::getInstance()->getBoolForKey("SAVE_IS_PLAY_VIBRATION", true));
 
     ZoSoundManager::destroyInstance();
     sound = ZoSoundManager::getInstance();
@@ -109,7 +109,7 @@ TEST_F(ZoSoundManagerTest, AFinishedTrackStartsAgainOrIsFollowedByAnotherWhenShu
     advance(1.1);
     EXPECT_EQ(playedPaths().size(), 3u);
 
-    bw::Trace::getInstance().clear();
+    bw::Trace::getInstance()->clear();
     sound->playBGM(true);
     std::string current = ZoSoundManager::trackPath(sound->lastTrack);
     for (int round = 0; round < 3; ++round) {
@@ -137,7 +137,7 @@ TEST_F(ZoSoundManagerTest, WithSoundOffNothingStartsButTheShuffleStateStillMoves
     const int music = sound->bgmId;
     const int track = sound->lastTrack;
     sound->setSound(false);
-    bw::Trace::getInstance().clear();
+    bw::Trace::getInstance()->clear();
 
     EXPECT_EQ(sound->playEffect("sound/on.wav", false), 0);
     sound->playBGM(true);
@@ -185,7 +185,7 @@ TEST_F(ZoSoundManagerTest, EffectsReturnTheirIdAndKeepTheirLoopFlag) {
 TEST_F(ZoSoundManagerTest, VibrationBuzzesFiveMillisecondsOnlyWhileOn) {
     ZoSoundManager* sound = ZoSoundManager::getInstance();
     sound->playVibration();
-    const auto buzzes = bw::Trace::getInstance().events("vibrate");
+    const auto buzzes = bw::Trace::getInstance()->events("vibrate");
     ASSERT_EQ(buzzes.size(), 1u);
     EXPECT_NE(buzzes[0].line.find("\"duration\":0.005"), std::string::npos) << buzzes[0].line;
 

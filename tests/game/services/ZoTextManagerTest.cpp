@@ -24,7 +24,7 @@ protected:
         WorldTest::SetUp();
         resDir_ = bw::test::makeTempDir("brawnly-texts");
         std::filesystem::create_directories(resDir_ + "/text");
-        bw::FileUtils::getInstance().addSearchPath(resDir_, true);
+        bw::FileUtils::getInstance()->addSearchPath(resDir_, true);
     }
     void TearDown() override {
         WorldTest::TearDown();
@@ -49,11 +49,11 @@ TEST_F(ZoTextManagerTest, FirstLaunchSavesTheLanguageOfTheDeviceAndLaterLaunches
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " saved " + std::to_string(c.saved));
         ZoTextManager::destroyInstance();
-        bw::KeyValueStore::getInstance().erase(kLanguageKey);
-        if (c.saved >= 0) bw::KeyValueStore::getInstance().setIntegerForKey(kLanguageKey, c.saved);
+        bw::KeyValueStore::getInstance()->erase(kLanguageKey);
+        if (c.saved >= 0) bw::KeyValueStore::getInstance()->setIntegerForKey(kLanguageKey, c.saved);
         bw::settings().lang = c.device;
         ZoTextManager::getInstance();
-        EXPECT_EQ(bw::KeyValueStore::getInstance().getIntegerForKey(kLanguageKey, -1), c.expected);
+        EXPECT_EQ(bw::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1), c.expected);
     }
 }
 
@@ -61,15 +61,15 @@ TEST_F(ZoTextManagerTest, SetLanguageChoosesByDeviceUntilAnIndexIsSavedThenStore
     writeTexts(R"({"str_btn_play": "Play"})");
     bw::settings().lang = "ko";
     ZoTextManager* texts = ZoTextManager::getInstance();
-    ASSERT_EQ(bw::KeyValueStore::getInstance().getIntegerForKey(kLanguageKey, -1), 1);
+    ASSERT_EQ(bw::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1), 1);
 
     texts->setLanguage(0);  // chosen already: the passed index is saved
-    EXPECT_EQ(bw::KeyValueStore::getInstance().getIntegerForKey(kLanguageKey, -1), 0);
+    EXPECT_EQ(bw::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1), 0);
     EXPECT_EQ(texts->getStringForKey("str_btn_play"), "Play");  // either index reads en.json
 
-    bw::KeyValueStore::getInstance().erase(kLanguageKey);
+    bw::KeyValueStore::getInstance()->erase(kLanguageKey);
     texts->setLanguage(0);  // not chosen: the device decides, whatever is passed
-    EXPECT_EQ(bw::KeyValueStore::getInstance().getIntegerForKey(kLanguageKey, -1), 1);
+    EXPECT_EQ(bw::KeyValueStore::getInstance()->getIntegerForKey(kLanguageKey, -1), 1);
 }
 
 TEST_F(ZoTextManagerTest, LookupsAreExactAndDecodeJsonEscapes) {
@@ -160,8 +160,8 @@ TEST_F(ZoTextManagerTest, ABrokenOrMissingTextFileLeavesNoTextsAndTheGameGoesOn)
         SCOPED_TRACE(file ? std::string(file).substr(0, 40) : "no file");
         ZoTextManager::destroyInstance();
         // Without a file of its own the fixture would fall back to the shipped one.
-        bw::FileUtils::getInstance().clearSearchPaths();
-        bw::FileUtils::getInstance().addSearchPath(resDir_);
+        bw::FileUtils::getInstance()->clearSearchPaths();
+        bw::FileUtils::getInstance()->addSearchPath(resDir_);
         std::filesystem::remove(resDir_ + "/text/en.json");
         if (file) writeTexts(file);
         bw::LogCapture log;
@@ -175,8 +175,8 @@ TEST_F(ZoTextManagerTest, ABrokenOrMissingTextFileLeavesNoTextsAndTheGameGoesOn)
 }
 
 TEST_F(ZoTextManagerTest, TheShippedTextFileHoldsEveryScreenText) {
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath("res");
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath("res");
     bw::LogCapture log;
     ZoTextManager* texts = ZoTextManager::getInstance();
     const char* keys[] = {
