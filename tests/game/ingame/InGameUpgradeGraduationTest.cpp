@@ -114,7 +114,7 @@ TEST_F(InGameUpgradeGraduationTest, TheChaptersLastUpgradeGraduatesAndMovesToThe
     EXPECT_TRUE(visible("Graduation"));
     EXPECT_FALSE(visible("Upgrade"));
     // The next chapter is saved as reached; it becomes current when its member joins.
-    EXPECT_EQ(bw::KeyValueStore::getInstance().getIntegerForKey("SAVE_CHAPTER", 0), 2);
+    EXPECT_EQ(bw::KeyValueStore::getInstance()->getIntegerForKey("SAVE_CHAPTER", 0), 2);
     EXPECT_EQ(data().getChapterLevel(), 0);
     EXPECT_EQ(data().getMuscleUp(), 0);
 }

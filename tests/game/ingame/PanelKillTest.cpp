@@ -29,7 +29,7 @@ protected:
         data().levels[0].muscleType = 2;
         data().levels[0].muscleUp = 1;
         data().setLevel(1);
-        bw::KeyValueStore::getInstance().setIntegerForKey("SAVE_ORIGINAL_LEVEL", 1);
+        bw::KeyValueStore::getInstance()->setIntegerForKey("SAVE_ORIGINAL_LEVEL", 1);
         data().addGold(100 - data().getGold());
         group = data().chapterGymGroup[0];
     }
