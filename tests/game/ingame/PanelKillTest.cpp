@@ -35,7 +35,7 @@ protected:
     }
 
     Saved saved() {
-        bw::KeyValueStore& store = bw::KeyValueStore::getInstance();
+        bw::KeyValueStore& store = *bw::KeyValueStore::getInstance();
         return {data().getGold(), data().getLevel(), data().getChapterLevel(),
                 store.getIntegerForKey("SAVE_CHAPTER", 1), data().getMuscleUp(), data().getMuscleGrade(1, true),
                 data().getOpenGymGroup(group)};
@@ -162,7 +162,7 @@ TEST_F(PanelKillTest, AKillAtAnyMomentKeepsWhatWasSavedAndARestartAddsNothing) {
         ASSERT_TRUE(restart());
         expectSaved(saved(), m.want);
         // The next moment starts from the same saved state as the first.
-        bw::KeyValueStore& store = bw::KeyValueStore::getInstance();
+        bw::KeyValueStore& store = *bw::KeyValueStore::getInstance();
         data().addGold(start.gold - data().getGold());
         data().setLevel(start.level);
         store.setIntegerForKey("SAVE_ORIGINAL_LEVEL", start.level);
