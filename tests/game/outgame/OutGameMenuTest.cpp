@@ -246,7 +246,7 @@ TEST_F(OutGameMenuTest, SavedValuesOutOfRangeAreHeldWithOneLineEachAndTheStoreIs
     for (const char* key : {"SAVE_CURRENT_BG_NUM", "SAVE_OUTGAME_BG_NUM", "SAVE_CHAPTER"}) {
         EXPECT_EQ(logs.count(std::string("saved ") + key + " ="), 1) << key;
     }
-    bw::KeyValueStore& store = bw::KeyValueStore::getInstance();
+    bw::KeyValueStore& store = *bw::KeyValueStore::getInstance();
     EXPECT_EQ(store.getIntegerForKey("SAVE_CURRENT_BG_NUM", 0), 7);
     EXPECT_EQ(store.getIntegerForKey("SAVE_OUTGAME_BG_NUM", 0), -3);
     EXPECT_EQ(store.getIntegerForKey("SAVE_CHAPTER", 0), 99);

@@ -81,7 +81,7 @@ TEST_F(LevelListTest, CardsHoldOneNumberedButtonPerLevelAndEveryChapterHasItsMem
         number += levels;
         // The list draws and saves every chapter's member on the first start.
         const std::string key = "SAVE_CHAPTER_MEMBER_" + std::to_string(c + 1);
-        EXPECT_NE(bw::KeyValueStore::getInstance().getIntegerForKey(key.c_str(), -99), -99) << key;
+        EXPECT_NE(bw::KeyValueStore::getInstance()->getIntegerForKey(key.c_str(), -99), -99) << key;
     }
 }
 

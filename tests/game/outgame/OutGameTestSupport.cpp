@@ -34,7 +34,7 @@ bw::Node* findIn(bw::Node* root, const std::string& name, bool wantVisible) {
 
 void OutGameTest::SetUp() {
     SceneTest::SetUp();
-    bw::Trace::getInstance().setKeepEvents(true);
+    bw::Trace::getInstance()->setKeepEvents(true);
     restart();
 }
 
@@ -50,9 +50,9 @@ void OutGameTest::relaunch() {
     scene = nullptr;
     layer = nullptr;
     bw::resetWorld();
-    bw::Trace::getInstance().setKeepEvents(true);
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath("res");
+    bw::Trace::getInstance()->setKeepEvents(true);
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath("res");
     ASSERT_TRUE(scenetest::loadBundledData());
     restart();
 }
@@ -86,13 +86,13 @@ bool OutGameTest::pressNode(bw::Node* node) {
 
 std::vector<std::string> OutGameTest::sounds() const {
     std::vector<std::string> paths;
-    for (const bw::TraceEvent& e : bw::Trace::getInstance().events("audio-play")) paths.push_back(field(e.line, "path"));
+    for (const bw::TraceEvent& e : bw::Trace::getInstance()->events("audio-play")) paths.push_back(field(e.line, "path"));
     return paths;
 }
 
-int OutGameTest::vibrations() const { return static_cast<int>(bw::Trace::getInstance().events("vibrate").size()); }
+int OutGameTest::vibrations() const { return static_cast<int>(bw::Trace::getInstance()->events("vibrate").size()); }
 
-void OutGameTest::clearTrace() { bw::Trace::getInstance().clear(); }
+void OutGameTest::clearTrace() { bw::Trace::getInstance()->clear(); }
 
 std::string OutGameTest::textOf(const bw::Node* n) const {
     if (auto* text = dynamic_cast<const bw::Text*>(n)) return text->getString();
@@ -100,7 +100,7 @@ std::string OutGameTest::textOf(const bw::Node* n) const {
 }
 
 void OutGameTest::setSavedInt(const char* key, int value) {
-    bw::KeyValueStore::getInstance().setIntegerForKey(key, value);
+    bw::KeyValueStore::getInstance()->setIntegerForKey(key, value);
 }
 
 }  // namespace outgametest
