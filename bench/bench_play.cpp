@@ -40,7 +40,7 @@ InGameLayer* startGame() {
     bw::settings() = bw::Settings{};
     bw::settings().headless = true;
     bw::resetWorld();
-    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     DataManager& dm = *DataManager::getInstance();
     for (const DataFile& file : dataFiles()) {
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + file.name + ".json");
