@@ -29,7 +29,7 @@ bool startWorld() {
     bw::settings() = bw::Settings{};
     bw::settings().headless = true;
     bw::resetWorld();
-    bw::FileUtils::getInstance().addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     for (const DataFile& file : dataFiles()) {
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + file.name + ".json");
         if (!text) return false;
