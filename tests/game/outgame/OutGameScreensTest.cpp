@@ -169,8 +169,8 @@ TEST_F(LevelListTest, AMissingCardFileLeavesTheListEmptyWithOneLineAndTheMenuWor
         if (entry.path().filename() != "csb") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
     }
     for (const char* file : {"GameScene.csb", "NodeToast.csb"}) fs::copy_file(res / "csb" / file, copy / "csb" / file);
-    bw::FileUtils::getInstance().clearSearchPaths();
-    bw::FileUtils::getInstance().addSearchPath(copy.string());
+    bw::FileUtils::getInstance()->clearSearchPaths();
+    bw::FileUtils::getInstance()->addSearchPath(copy.string());
     logs.clear();
     restart();
     EXPECT_EQ(logs.count("csb/NodeLevelList.csb"), 1) << "one line, not one per card";
