@@ -102,7 +102,8 @@ def header(back_name, title):
     """The title bar shared by the level list and the album (placed by the game)."""
     return [
         Panel("Panel_BG", (0, 0), size=(1080, 1920), anchor=(0, 0), background="#6a3fd0", touch=True),
-        ImageView("Line", "ui/common/title_line.png", (540, 1770), anchor=(0.5, 0.5)),
+        # Wide enough for a 1620-wide window; the game only moves its y.
+        ImageView("Line", "ui/common/title_line.png", (0, 1770), anchor=(0, 0.5), size=(1620, 16)),
         Button(back_name, (80, 1852), normal="ui/common/btn_back.png"),
         Text("Text_Title", (540, 1847), title, size=72, color=TITLE, outline=TITLE_OUTLINE, outline_width=8,
              h_align="center", v_align="center"),
