@@ -160,9 +160,12 @@ TEST_F(InGameLayerTest, EffectsPlayTheirAnimationAndLoopingOnesStay) {
     EXPECT_EQ(effect->getCurrentAnimationName(0), "note_2_on");
     EXPECT_EQ(effect->getName(), "note_2_on");
     layer().setEffectAnimation(layer().nodeCenter, {0, 0}, "finish", 0.1f, true);
+    // The new member's door and thought stay until their screen removes them.
+    layer().setEffectAnimation(layer().nodeCenter, {0, 0}, "new_door", 0.1f, false);
     advance(0.7);
     EXPECT_EQ(layer().nodeCenter->getChildByName("note_2_on"), nullptr);
     EXPECT_NE(layer().nodeCenter->getChildByName("finish"), nullptr);
+    EXPECT_NE(layer().nodeCenter->getChildByName("new_door"), nullptr);
 }
 
 }  // namespace
