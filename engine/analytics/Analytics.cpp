@@ -8,6 +8,7 @@
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/base/Trace.h"
 
 namespace bw {
@@ -23,10 +24,10 @@ void Analytics::logEvent(const std::string& name, const std::string& paramName, 
     const double time = Trace::getInstance()->time();
     trace("analytics", TraceFields().add("event", name).add("param", paramName).add("value", paramValue));
 
-    char timeText[32];
-    std::snprintf(timeText, sizeof timeText, "%.4f", time);
-    std::string line = std::string("{\"t\":") + timeText + ",\"event\":" + jsonQuote(name) + ",\"params\":{" +
-                       jsonQuote(paramName) + ":" + jsonQuote(paramValue) + "}}\n";
+    JsonWriter json;
+    json.beginObject().key("t").number(time, "%.4f").key("event").value(name);
+    json.key("params").beginObject().key(paramName).value(paramValue).endObject();
+    std::string line = json.endObject().str() + "\n";
 
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ensureOpen()) return;

@@ -1,5 +1,9 @@
 #include "engine/base/Trace.h"
 
+#include <type_traits>
+
+#include "engine/base/JsonWriter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,64 +26,23 @@ TraceState& state() {
 
 }  // namespace
 
-std::string jsonQuote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (unsigned char ch : text) {
-        switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (ch < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-                    out += buf;
-                } else {
-                    out.push_back(static_cast<char>(ch));
-                }
-        }
-    }
-    out.push_back('"');
-    return out;
-}
-
-void TraceFields::key(std::string_view k) {
-    if (!body_.empty()) body_.push_back(',');
-    body_ += jsonQuote(k);
-    body_.push_back(':');
-}
-
 TraceFields& TraceFields::add(std::string_view k, std::string_view value) {
-    key(k);
-    body_ += jsonQuote(value);
+    fields_.push_back({std::string(k), std::string(value)});
     return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view k, double value) {
-    key(k);
-    if (!std::isfinite(value)) {
-        body_ += "null";
-    } else {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.6g", value);
-        body_ += buf;
-    }
+    fields_.push_back({std::string(k), value});
     return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view k, long long value) {
-    key(k);
-    body_ += std::to_string(value);
+    fields_.push_back({std::string(k), value});
     return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view k, bool value) {
-    key(k);
-    body_ += value ? "true" : "false";
+    fields_.push_back({std::string(k), value});
     return *this;
 }
 
@@ -103,13 +66,21 @@ bool Trace::openFile(const std::string& path) {
 
 void Trace::record(std::string_view kind, const TraceFields& fields) {
     double now = time();
-    char timeText[32];
-    std::snprintf(timeText, sizeof timeText, "%.4f", now);
-    std::string line = "{\"t\":";
-    line += timeText;
-    line += ",\"kind\":" + jsonQuote(kind);
-    if (!fields.body().empty()) line += "," + fields.body();
-    line += "}";
+    JsonWriter json;
+    json.beginObject().key("t").number(now, "%.4f").key("kind").value(kind);
+    for (const auto& field : fields.fields()) {
+        json.key(field.key);
+        std::visit(
+            [&json](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>) {
+                    json.number(v);
+                } else {
+                    json.value(v);
+                }
+            },
+            field.value);
+    }
+    std::string line = json.endObject().str();
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) {

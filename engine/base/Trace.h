@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace bw {
@@ -19,12 +20,15 @@ public:
     TraceFields& add(std::string_view key, int value) { return add(key, static_cast<long long>(value)); }
     TraceFields& add(std::string_view key, long long value);  // every digit, beyond a double's 6
     TraceFields& add(std::string_view key, bool value);
-    // The fields as the inside of a JSON object ("\"a\":1,\"b\":\"x\"").
-    const std::string& body() const { return body_; }
+
+    struct Field {
+        std::string key;
+        std::variant<std::string, double, long long, bool> value;
+    };
+    const std::vector<Field>& fields() const { return fields_; }
 
 private:
-    void key(std::string_view k);
-    std::string body_;
+    std::vector<Field> fields_;
 };
 
 struct TraceEvent {
@@ -60,9 +64,6 @@ private:
     Trace() = default;
     std::atomic<double> time_{0};  // set on the main thread, read by recording threads
 };
-
-// Quotes and escapes text as a JSON string.
-std::string jsonQuote(std::string_view text);
 
 // Shorthand for Trace::getInstance()->record(kind, fields).
 inline void trace(std::string_view kind, const TraceFields& fields = {}) {

@@ -9,6 +9,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
@@ -79,35 +80,26 @@ std::string restOfLine(const std::string& line, size_t wordsToSkip) {
     return line.substr(pos, end - pos + 1);
 }
 
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", std::abs(v) < 1e-9 ? 0.0 : v);
-    return buf;
-}
+double shown(double v) { return std::abs(v) < 1e-9 ? 0.0 : v; }
 
-void dumpNode(const Node& node, std::string& out, int depth) {
+void dumpNode(const Node& node, JsonWriter& json) {
     NodeDescription info = describeNode(node);
     Vec2 world = node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
-    std::string pad(static_cast<size_t>(depth) * 2, ' ');
-    out += pad + "{\"name\":" + jsonQuote(node.getName()) + ",\"kind\":" + jsonQuote(node.kind());
-    out += ",\"visible\":" + std::string(node.isVisible() ? "true" : "false");
-    out += ",\"x\":" + number(world.x) + ",\"y\":" + number(world.y);
-    out += ",\"scaleX\":" + number(node.getScaleX()) + ",\"scaleY\":" + number(node.getScaleY());
-    out += ",\"rotation\":" + number(node.getRotation()) + ",\"opacity\":" + std::to_string(node.getOpacity());
-    if (!info.text.empty()) out += ",\"text\":" + jsonQuote(info.text);
-    if (!info.texture.empty()) out += ",\"texture\":" + jsonQuote(info.texture);
-    if (!info.animation.empty()) out += ",\"animation\":" + jsonQuote(info.animation);
+    json.beginObject().key("name").value(node.getName()).key("kind").value(node.kind());
+    json.key("visible").value(node.isVisible());
+    json.key("x").number(shown(world.x)).key("y").number(shown(world.y));
+    json.key("scaleX").number(shown(node.getScaleX())).key("scaleY").number(shown(node.getScaleY()));
+    json.key("rotation").number(shown(node.getRotation())).key("opacity").value(static_cast<int>(node.getOpacity()));
+    if (!info.text.empty()) json.key("text").value(info.text);
+    if (!info.texture.empty()) json.key("texture").value(info.texture);
+    if (!info.animation.empty()) json.key("animation").value(info.animation);
     size_t count = node.getChildrenCount();
-    if (count == 0) {
-        out += "}";
-        return;
+    if (count > 0) {
+        json.key("children").beginArray();
+        for (size_t i = 0; i < count; ++i) dumpNode(*node.getChildAt(i), json);
+        json.endArray();
     }
-    out += ",\"children\":[\n";
-    for (size_t i = 0; i < count; ++i) {
-        dumpNode(*node.getChildAt(i), out, depth + 1);
-        out += i + 1 < count ? ",\n" : "\n";
-    }
-    out += pad + "]}";
+    json.endObject();
 }
 
 }  // namespace
@@ -209,10 +201,9 @@ bool Driver::key(const std::string& name) {
 std::string Driver::dumpJson() const {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return "null\n";
-    std::string out;
-    dumpNode(*scene, out, 0);
-    out += "\n";
-    return out;
+    JsonWriter json;
+    dumpNode(*scene, json);
+    return json.str() + "\n";
 }
 
 namespace {
