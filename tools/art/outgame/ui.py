@@ -105,9 +105,14 @@ def card(fill, border):
 
 
 def card_back():
-    s = card(P.PAPER, P.INK)
-    s.rect(6, 6, 963, 170, rx=48, fill=P.GRAPE[0], outline=False)
-    s.rect(6, 120, 963, 56, fill=P.GRAPE[0], outline=False)
+    return card(P.PAPER, P.INK)
+
+
+def card_band():
+    """The card's purple header, a picture of its own so it keeps its height on tall cards."""
+    s = Svg(975, 180)
+    s.rect(6, 6, 963, 170, rx=48, fill=P.GRAPE[0], stroke=P.INK, stroke_width=8)
+    s.rect(10, 120, 955, 56, fill=P.GRAPE[0], outline=False)
     s.line(6, 176, 969, 176, stroke_width=6)
     return s
 
@@ -266,6 +271,7 @@ def pictures():
         "ui/common/toast.png": toast(),
         "ui/common/portrait_missing.png": portrait_missing(),
         "ui/levels/card_back.png": shrunk(card_back(), 0.5),
+        "ui/levels/card_band.png": card_band(),
         "ui/levels/card_locked.png": shrunk(card_locked(), 0.5),
         "ui/levels/portrait_locked.png": portrait_locked(),
         "ui/levels/lock_icon.png": lock_icon(),

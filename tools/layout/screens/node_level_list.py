@@ -16,6 +16,7 @@ def chapter_panel():
     return Panel("Panel_Chapter", (0, CARD_H), size=(975, CARD_H), anchor=(0, 1), children=[
         # Stretched over the whole card by the game.
         ImageView("Back", "ui/levels/card_back.png", (0, CARD_H), anchor=(0, 1), size=(975, CARD_H)),
+        ImageView("Band", "ui/levels/card_band.png", (0, CARD_H), anchor=(0, 1)),
         Node("Member", (150, 710), [
             ImageView("Image", "ui/common/portrait_missing.png", (0, 0), size=(220, 220)),
         ]),
