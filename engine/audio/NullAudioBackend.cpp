@@ -1,10 +1,11 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "engine/base/EngineLoop.h"
-#include "engine/audio/SoundFileInfo.h"
+#include "engine/audio/SoundLength.h"
 
 namespace bw {
 namespace {
@@ -29,23 +30,31 @@ NullAudioBackend::~NullAudioBackend() {
 }
 
 bool NullAudioBackend::load(const std::string& fullPath, std::string& error) {
-    if (durations_.count(fullPath)) return true;
-    std::optional<SoundFileInfo> info = readSoundFileInfo(fullPath, kFallbackSeconds, &error);
-    if (!info) return false;
-    durations_[fullPath] = info->duration;
-    return true;
+    // Preloading reads nothing: the length is decoded when a sound first plays.
+    std::error_code ec;
+    if (durations_.count(fullPath) || std::filesystem::is_regular_file(fullPath, ec)) return true;
+    error = "no such file";
+    return false;
+}
+
+double NullAudioBackend::lengthOf(const std::string& fullPath, std::string& error) {
+    if (auto it = durations_.find(fullPath); it != durations_.end()) return it->second;
+    if (!load(fullPath, error)) return -1;
+    double seconds = decodedSoundLength(fullPath, error);
+    if (seconds >= 0) durations_[fullPath] = seconds;
+    return seconds;
 }
 
 double NullAudioBackend::duration(const std::string& fullPath) {
     std::string error;
-    if (!load(fullPath, error)) return -1;
-    return durations_[fullPath];
+    return lengthOf(fullPath, error);
 }
 
 bool NullAudioBackend::play(int id, const std::string& fullPath, bool loop, float, std::string& error) {
-    if (!load(fullPath, error)) return false;
+    double seconds = lengthOf(fullPath, error);
+    if (seconds < 0) return false;
     Voice v;
-    v.duration = durations_[fullPath];
+    v.duration = seconds;
     v.loop = loop;
     v.startFrame = EngineLoop::getInstance()->getTotalFrames();
     voices_[id] = v;

@@ -1,6 +1,6 @@
 #pragma once
-// A silent backend for headless runs and tests. It knows each file's length from its
-// headers and runs every sound's clock on virtual frames through the Director's scheduler
+// A silent backend for headless runs and tests. It learns each file's length from SDL_mixer
+// when the file first plays (preloading reads nothing) and runs every sound's clock on virtual frames through the Director's scheduler
 // (unpausable, so a paused Director does not stop the music); a sound finishes in the
 // first frame its clock reaches its length. A sound's clock starts with the frame after
 // the one it was started in.
@@ -13,9 +13,6 @@ namespace bw {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    // Length used for formats whose headers are not read (anything but .wav and .mp3).
-    static constexpr double kFallbackSeconds = 30.0;
-
     NullAudioBackend();
     ~NullAudioBackend() override;
 
@@ -45,6 +42,8 @@ private:
         unsigned long startFrame = 0;
     };
     void ensureScheduled();
+    // The decoded length, cached; negative (with `error`) when it cannot be decoded.
+    double lengthOf(const std::string& fullPath, std::string& error);
 
     std::map<std::string, double> durations_;  // cache: real path -> seconds
     std::map<int, Voice> voices_;

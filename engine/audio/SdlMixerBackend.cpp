@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/base/EngineLoop.h"
-#include "engine/audio/SoundFileInfo.h"
 #include "engine/base/Log.h"
 
 namespace bw {
@@ -161,8 +160,7 @@ double SdlMixerBackend::duration(const std::string& fullPath) {
             return static_cast<double>(it->second->alen / frameBytes) / rate;
         }
     }
-    std::optional<SoundFileInfo> info = readSoundFileInfo(fullPath, -1, &error);
-    return info ? info->duration : -1;
+    return -1;
 }
 
 bool SdlMixerBackend::start(int id, Voice& voice, std::string& error) {

@@ -9,7 +9,6 @@
 
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SoundFileInfo.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -47,23 +46,6 @@ std::string makeWav(int rate, int channels, int bits, uint32_t frames) {
 
 // `count` MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz (417 bytes each); the first one
 // carries a Xing frame count when `xingFrames` is non-zero.
-std::string makeMp3(int count, uint32_t xingFrames = 0) {
-    std::string out = "ID3";
-    out += std::string("\x04\x00\x00\x00\x00\x00\x08", 7);  // 8 bytes of tag
-    out += std::string("\xFF\xFB\x90\x00\xFF\xFB\x90\x00", 8);  // sync-like bytes inside the tag
-    for (int i = 0; i < count; ++i) {
-        std::string frame(417, '\0');
-        frame[0] = '\xFF', frame[1] = '\xFB', frame[2] = '\x90', frame[3] = '\x00';
-        if (i == 0 && xingFrames) {
-            frame.replace(36, 4, "Xing");
-            frame.replace(40, 4, std::string("\0\0\0\x01", 4));
-            for (int b = 0; b < 4; ++b) frame[44 + b] = static_cast<char>((xingFrames >> (24 - 8 * b)) & 0xFF);
-        }
-        out += frame;
-    }
-    return out;
-}
-
 class AudioEngineTest : public test::WorldTest {
 protected:
     void SetUp() override {
@@ -92,7 +74,7 @@ TEST_F(AudioEngineTest, HeadlessRunsUseTheSilentBackend) {
     EXPECT_STREQ(AudioEngine::getBackendName(), "null");
 }
 
-TEST_F(AudioEngineTest, DurationComesFromTheWavHeader) {
+TEST_F(AudioEngineTest, DurationIsTheLengthSdlMixerDecodes) {
     struct Case { int rate, channels, bits; uint32_t frames; double seconds; };
     const Case cases[] = {
         {8000, 1, 16, 4000, 0.5},
@@ -102,32 +84,29 @@ TEST_F(AudioEngineTest, DurationComesFromTheWavHeader) {
     };
     for (const auto& c : cases) {
         std::string path = file("tone.wav", makeWav(c.rate, c.channels, c.bits, c.frames));
-        EXPECT_NEAR(AudioEngine::getDuration(path), c.seconds, 1e-9) << c.rate << " Hz, " << c.bits << " bits";
+        EXPECT_NEAR(AudioEngine::getDuration(path), c.seconds, 1e-3) << c.rate << " Hz, " << c.bits << " bits";
         AudioEngine::end();  // drop the cached length before the file changes
     }
+    // The bundled music: an MP3 of about 47 s.
+    EXPECT_NEAR(AudioEngine::getDuration("sound/bg1.mp3"), 47.2, 0.1);
 }
 
-TEST_F(AudioEngineTest, WavThatClaimsMoreDataThanItHoldsCountsWhatIsThere) {
-    std::string bytes = makeWav(8000, 1, 16, 8000);
-    bytes.resize(bytes.size() - 8000);  // half the samples are missing
-    auto info = parseWavInfo(bytes);
-    ASSERT_TRUE(info);
-    EXPECT_NEAR(info->duration, 0.5, 1e-9);
-}
+TEST_F(AudioEngineTest, PreloadReadsNothingAndTheLengthIsDecodedWhenTheSoundFirstPlays) {
+    std::string path = wav("later.wav", 0.5);
+    EXPECT_TRUE(AudioEngine::preload(path));
+    // Changed after the preload: the length the sound plays for is the new one.
+    wav("later.wav", 1.0);
+    int id = AudioEngine::play(path);
+    bool finished = false;
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
+    advance(0.75);
+    EXPECT_FALSE(finished);
+    advance(0.3);
+    EXPECT_TRUE(finished);
 
-TEST_F(AudioEngineTest, Mp3LengthIsExactWithAFrameCountAndEstimatedFromTheBitRateWithout) {
-    auto counted = parseMp3Info(makeMp3(10, 1000));
-    ASSERT_TRUE(counted);
-    EXPECT_NEAR(counted->duration, 1000 * 1152 / 44100.0, 1e-9);
-    EXPECT_EQ(counted->sampleRate, 44100);
-
-    auto estimated = parseMp3Info(makeMp3(100));
-    ASSERT_TRUE(estimated);
-    EXPECT_NEAR(estimated->duration, 100 * 417 * 8 / 128000.0, 1e-9);
-
-    std::string error;
-    EXPECT_FALSE(parseMp3Info(std::string(2000, 'x'), &error));
-    EXPECT_EQ(error, "no MPEG audio frame found");
+    LogCapture capture;
+    EXPECT_FALSE(AudioEngine::preload(dir + "/absent.wav"));
+    EXPECT_EQ(capture.count("absent.wav"), 1);
 }
 
 TEST_F(AudioEngineTest, FinishCallInArrivesInTheFrameTheSoundEndsWithItsIdAndPath) {
@@ -243,9 +222,6 @@ TEST_F(AudioEngineTest, MissingOrBrokenFileGivesAnInvalidIdAndOneLogLineNamingIt
         AudioEngine::stop(id);
         EXPECT_EQ(AudioEngine::getState(id), AudioState::Invalid);
     }
-    LogCapture capture;
-    EXPECT_FALSE(AudioEngine::preload(broken));
-    EXPECT_EQ(capture.count(broken), 1);
     runFrames(60);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// How long a sound file plays, as SDL_mixer decodes it, for runs without a sound device
+// (headless, tests): the length is read only when first asked for.
+#include <string>
+
+namespace bw {
+
+// Seconds `fullPath` plays; negative (with the reason in `error`) when SDL_mixer cannot
+// decode it. Opens a silent output (SDL's dummy audio driver) if no output is open yet.
+double decodedSoundLength(const std::string& fullPath, std::string& error);
+
+}  // namespace bw
