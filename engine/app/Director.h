@@ -36,8 +36,6 @@ public:
     void mainLoop(double dt);
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
 
     // Background: the host loop skips frames while stopped.
     void stopAnimation() { animating_ = false; }
@@ -90,7 +88,6 @@ private:
     std::unique_ptr<Scene> runningScene_;
     std::unique_ptr<Scene> nextScene_;
     double animationInterval_ = 1.0 / 60.0;
-    bool displayStats_ = false;
     bool animating_ = true;
     bool paused_ = false;
     Size frameSize_{1080, 1920};

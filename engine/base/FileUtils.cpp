@@ -1,5 +1,8 @@
 #include "engine/base/FileUtils.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +14,29 @@ namespace fs = std::filesystem;
 
 namespace bw {
 
+std::string findResourceRoot(const std::string& binaryDir, const std::string& fallback) {
+    std::error_code ec;
+    fs::path dir = binaryDir;
+    for (int level = 0; level <= 4 && !dir.empty(); ++level) {
+        if (fs::is_directory(dir / "res", ec) && fs::is_directory(dir / "data", ec)) return dir.string();
+        if (!dir.has_parent_path() || dir.parent_path() == dir) break;
+        dir = dir.parent_path();
+    }
+    return fallback;
+}
+
 FileUtils::FileUtils() {
     if (const char* env = std::getenv("BRAWNLY_ROOT"); env && *env) {
         root_ = env;
-    } else {
-        root_ = BRAWNLY_SOURCE_DIR;
+        return;
     }
+    std::string binaryDir;
+    if (char* base = SDL_GetBasePath()) {
+        binaryDir = base;
+        SDL_free(base);
+    }
+    while (binaryDir.size() > 1 && binaryDir.back() == '/') binaryDir.pop_back();
+    root_ = findResourceRoot(binaryDir, BRAWNLY_SOURCE_DIR);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {

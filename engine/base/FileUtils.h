@@ -16,8 +16,9 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     void clearSearchPaths() { searchPaths_.clear(); }
 
-    // The directory relative search paths hang from (default: the source tree, or
-    // BRAWNLY_ROOT, or the directory of the executable's parent when installed).
+    // The directory relative search paths hang from: BRAWNLY_ROOT when set, else the nearest
+    // folder holding res/ and data/ at or above the executable's folder (an installed game),
+    // else the source tree.
     void setResourceRoot(const std::string& root) { root_ = root; }
     const std::string& getResourceRoot() const { return root_; }
 
@@ -36,6 +37,10 @@ private:
     std::string root_;
     std::vector<std::string> searchPaths_;
 };
+
+// The nearest of `binaryDir` and its parents (up to four levels) that holds both res/ and
+// data/; `fallback` when none does.
+std::string findResourceRoot(const std::string& binaryDir, const std::string& fallback);
 
 // Reads a whole file by real path; nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

@@ -238,7 +238,7 @@ struct EventDispatcher::Impl {
         std::function<void(Touch*, Event*)> callback;
         if (phase == TouchPhase::Moved) callback = e->listener.onTouchMoved;
         if (phase == TouchPhase::Ended) callback = e->listener.onTouchEnded;
-        if (phase == TouchPhase::Cancelled) {
+        if (phase == TouchPhase::Canceled) {
             callback = e->listener.onTouchCancelled ? e->listener.onTouchCancelled : e->listener.onTouchEnded;
         }
         if (!callback) return;
@@ -298,7 +298,7 @@ struct EventDispatcher::Impl {
         touches.erase(it);
         t.touch.moveTo(p);
         if (t.claimedBy) {
-            callClaimed(t.claimedBy, cancelled ? TouchPhase::Cancelled : TouchPhase::Ended, t.touch);
+            callClaimed(t.claimedBy, cancelled ? TouchPhase::Canceled : TouchPhase::Ended, t.touch);
             return;
         }
         for (uint64_t s : t.scrollers) {
@@ -336,7 +336,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
         case TouchPhase::Ended:
             impl_->finish(touchId, location, false);
             break;
-        case TouchPhase::Cancelled:
+        case TouchPhase::Canceled:
             impl_->finish(touchId, location, true);
             break;
     }

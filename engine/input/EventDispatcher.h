@@ -23,7 +23,7 @@ namespace bw {
 
 class Node;
 
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
+enum class TouchPhase { Began, Moved, Ended, Canceled };
 
 using ListenerId = uint64_t;
 
@@ -40,7 +40,7 @@ public:
 
     // Feeds one touch event at a world position (design units).
     void dispatchTouch(TouchPhase phase, int touchId, Vec2 location);
-    // Cancels every touch in progress (listeners and widgets are told Cancelled).
+    // Cancels every touch in progress (listeners get onTouchCancelled, widgets Canceled).
     void cancelAllTouches();
 
     // A listener at its owner's place in drawing order. It lives as long as the owner and

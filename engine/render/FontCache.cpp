@@ -45,6 +45,8 @@ std::string bundledFontPath() {
 
 }  // namespace
 
+FontCache::FontCache() : defaultFont_(kBundledFont) {}
+
 struct FontCache::Impl {
     // Each font file is read once; every size and outline opens from these bytes, which
     // live as long as the fonts made from them.

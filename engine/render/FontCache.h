@@ -11,7 +11,10 @@ namespace bw {
 
 class FontCache : public Singleton<FontCache> {
 public:
-    // The font for a content name ("font/Quillet.ttf") at `pixelSize` with an outline of
+    // The font labels start with (content name); the game sets its own at start-up.
+    void setDefaultFont(const std::string& name) { defaultFont_ = name; }
+    const std::string& getDefaultFont() const { return defaultFont_; }
+    // The font for a content name ("font/Title.ttf") at `pixelSize` with an outline of
     // `outline` pixels (0 = none). A missing or unreadable file logs one line per name and
     // falls back to the bundled font; null only when no font at all can be opened.
     _TTF_Font* getFont(const std::string& file, int pixelSize, int outline = 0);
@@ -21,7 +24,8 @@ public:
 
 private:
     friend Singleton<FontCache>;
-    FontCache() = default;
+    FontCache();
+    std::string defaultFont_;
     struct Impl;
     std::shared_ptr<Impl> impl_;
     Impl& impl();

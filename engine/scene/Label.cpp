@@ -144,7 +144,7 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B color) 
 }  // namespace
 
 
-Label::Label() { setDefaultAnchor({0.5f, 0.5f}); }
+Label::Label() : fontFile_(FontCache::getInstance()->getDefaultFont()) { setDefaultAnchor({0.5f, 0.5f}); }
 
 Label::~Label() = default;
 

@@ -24,7 +24,7 @@ class Label : public Node {
 public:
     Label();
     ~Label() override;
-    // A label in `fontFile` (content name, e.g. "font/Quillet.ttf") at `fontSize` points.
+    // A label in `fontFile` (content name, e.g. "font/Title.ttf") at `fontSize` points.
     static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize);
     const char* kind() const override { return "Label"; }
 
@@ -79,7 +79,7 @@ private:
     float bounded(const char* what, float value, float low, float high) const;
 
     std::string text_;
-    std::string fontFile_ = "font/Quillet.ttf";
+    std::string fontFile_;  // FontCache::getDefaultFont() until set
     float fontSize_ = 24;
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};

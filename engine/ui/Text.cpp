@@ -8,7 +8,7 @@ Text::~Text() = default;
 
 std::unique_ptr<Text> Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
     auto t = std::make_unique<Text>();
-    t->label_->setFontFile(fontFile);
+    if (!fontFile.empty()) t->label_->setFontFile(fontFile);
     t->label_->setFontSize(fontSize);
     t->setString(text);
     return t;

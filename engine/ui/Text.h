@@ -14,8 +14,8 @@ class Text : public Widget {
 public:
     Text();
     ~Text() override;
-    // A text in `fontFile` (content name) at `fontSize` points.
-    static std::unique_ptr<Text> create(const std::string& text = {}, const std::string& fontFile = "font/Quillet.ttf",
+    // A text in `fontFile` (content name; empty: FontCache's default font) at `fontSize` points.
+    static std::unique_ptr<Text> create(const std::string& text = {}, const std::string& fontFile = {},
                                         float fontSize = 24);
     const char* kind() const override { return "Text"; }
 

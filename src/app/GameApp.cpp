@@ -12,8 +12,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/device/Device.h"
+#include "engine/render/FontCache.h"
 #include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
+
+// Every label and text of the game is set in this font unless it names another.
+static constexpr const char* kGameFont = "font/Quillet.ttf";
 
 GameApp::~GameApp() { bw::AudioEngine::end(); }
 
@@ -28,7 +32,6 @@ bool GameApp::applicationDidFinishLaunching() {
 
     if (!bw::Application::hasDrawingView()) bw::Application::createWindow(gameTitle());
     bw::Director* director = bw::Director::getInstance();
-    director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
 
     DisplayMetrics metrics = applyDesignResolution(DeviceInfo::getDeviceModel());
@@ -38,6 +41,7 @@ bool GameApp::applicationDidFinishLaunching() {
     data->screenRatio = metrics.screenRatio;
 
     bw::FileUtils::getInstance()->addSearchPath("res");
+    bw::FontCache::getInstance()->setDefaultFont(kGameFont);
 
     // The launch view shows the nine files coming in; the first scene replaces it.
     director->runWithScene(LaunchView::create());
