@@ -72,10 +72,20 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
 
 void Director::updateNodes(float dt) {
     if (!runningScene_) return;
-    // Snapshot first: call-ins may add or remove nodes. Removed nodes live on until the
+    // The list is found again only after a tree changed or a node gained work, so a frame
+    // costs the nodes with work, not the tree. It stays as it is during the frame: call-ins
+    // may add or remove nodes (new work starts next frame); removed nodes live on until the
     // end of the frame, so the pointers stay valid; they are skipped once detached.
-    updateList_.clear();
-    collectTimed(*runningScene_, updateList_);
+    if (updateListVersion_ != Node::getTreeVersion() || updateListScene_ != runningScene_.get()) {
+        updateList_.clear();
+        collectTimed(*runningScene_, updateList_);
+        updateListVersion_ = Node::getTreeVersion();
+        updateListScene_ = runningScene_.get();
+    } else {
+        // Only what has work as the frame starts: a node given work during the frame
+        // starts with the next one, wherever it sits in the list.
+        std::erase_if(updateList_, [](const Node* n) { return !n->hasTimedWork(); });
+    }
     for (Node* n : updateList_) {
         if (n->isRunning()) n->runSchedules(dt);
     }

@@ -96,7 +96,11 @@ private:
     Vec2 scale_{1, 1};
     std::unique_ptr<EventDispatcher> dispatcher_;
     Renderer* renderer_ = nullptr;
+    // The running scene's nodes with timed work, in tree order, as of tree version
+    // updateListVersion_ (see Node::getTreeVersion).
     std::vector<Node*> updateList_;
+    uint64_t updateListVersion_ = 0;
+    const Scene* updateListScene_ = nullptr;
 };
 
 }  // namespace bw

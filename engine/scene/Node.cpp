@@ -11,6 +11,7 @@ namespace bw {
 namespace {
 
 uint64_t nextArrival = 1;
+uint64_t treeVersion = 1;
 
 std::vector<std::unique_ptr<Node>>& removedNodes() {
     static std::vector<std::unique_ptr<Node>> list;
@@ -36,7 +37,19 @@ void destroyRemovedNodes() {
 Node::Node() : orderOfArrival_(nextArrival++) {}
 
 Node::~Node() {
+    ++treeVersion;
     if (handle_) liveNodes().remove(handle_);
+}
+
+uint64_t Node::getTreeVersion() { return treeVersion; }
+
+void Node::noteNewWork() const {
+    if (!hasTimedWork()) ++treeVersion;
+}
+
+void Node::scheduleUpdate() {
+    noteNewWork();
+    updateScheduled_ = true;
 }
 
 uint64_t Node::getHandle() const {
@@ -70,6 +83,7 @@ void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
     if (!parent_) return;
+    ++treeVersion;
     auto& siblings = parent_->children_;
     std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
@@ -80,6 +94,7 @@ void Node::setLocalZOrder(int z) {
 void Node::insertChild(std::unique_ptr<Node> child) {
     // Keep children sorted by z, then by order of addition.
     child->orderOfArrival_ = nextArrival++;
+    ++treeVersion;
     int z = child->localZOrder_;
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int value, const std::unique_ptr<Node>& n) { return value < n->localZOrder_; });
@@ -164,6 +179,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    ++treeVersion;
     if (owned->running_) owned->setRunningRecursive(false);
     owned->parent_ = nullptr;
     return owned;
@@ -267,6 +283,7 @@ Rect Node::getWorldBoundingBox() const { return boundsOf(getNodeToWorldTransform
 Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
+    noteNewWork();
     actions_.push_back(std::move(action));
     raw->start(this);
     return raw;
@@ -335,10 +352,12 @@ void Node::runActions(float dt) {
 }
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
+    noteNewWork();
     schedules_.schedule(std::move(fn), interval, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
+    noteNewWork();
     schedules_.scheduleOnce(std::move(fn), delay, key);
 }
 

@@ -161,7 +161,7 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
     // Calls update(dt) every frame.
-    void scheduleUpdate() { updateScheduled_ = true; }
+    void scheduleUpdate();
     void unscheduleUpdate() { updateScheduled_ = false; }
     virtual void update(float dt) {}
 
@@ -183,6 +183,9 @@ public:
     void runSchedules(float dt);
     void runActions(float dt);
     bool hasTimedWork() const { return !actions_.empty() || !schedules_.empty() || updateScheduled_; }
+    // Changes whenever a node joins, leaves or moves within a tree, is destroyed, or gains
+    // timed work while it had none: the frame loop looks for nodes with work again only then.
+    static uint64_t getTreeVersion();
 
 protected:
     // A blank node of the same type (clone() fills it).
@@ -200,6 +203,8 @@ private:
     void cleanup();
     void setRunningRecursive(bool running);
     void purgeStoppedActions();
+    // Before work is added: a node that had none is news to the frame loop.
+    void noteNewWork() const;
 
     std::string name_;
     int tag_ = -1;

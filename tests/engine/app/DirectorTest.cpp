@@ -73,5 +73,43 @@ TEST_F(DirectorTest, ReplacingTheSceneHappensAtTheNextFrame) {
     EXPECT_TRUE(secondRaw->isRunning());
 }
 
+// The frame keeps a list of the nodes with work instead of walking the tree; it must run
+// exactly what a walk at the start of each frame would: tree order, work given during a
+// frame from the next one, moved, added and removed nodes followed.
+TEST_F(DirectorTest, NodesWithWorkRunInTreeOrderAndWorkGivenDuringAFrameStartsNextFrame) {
+    Director* d = Director::getInstance();
+    d->runWithScene(Scene::create());
+    Scene& scene = *d->getRunningScene();
+    std::string log;
+    auto logger = [&log](const char* name) { return [&log, name](float) { log += name; }; };
+    Node* a = scene.addChild(Node::create());
+    Node* b = scene.addChild(Node::create());
+    Node* c = scene.addChild(Node::create());
+    Node* parked = scene.addChild(Node::create());
+    a->schedule(logger("a"), 0, "tick");
+    b->schedule(logger("b"), 0, "tick");
+    c->scheduleOnce(logger("c"), 0, "once");
+    runFrames(1);
+    EXPECT_EQ(log, "abc");
+
+    log.clear();
+    // a, running first, gives c (idle now) and a node further down new work.
+    a->scheduleOnce([&](float) { c->schedule(logger("C"), 0, "tick"); parked->schedule(logger("p"), 0, "tick"); },
+                    0, "give");
+    runFrames(1);
+    EXPECT_EQ(log, "ab") << "work given during a frame waits for the next";
+    log.clear();
+    runFrames(1);
+    EXPECT_EQ(log, "abCp");
+
+    log.clear();
+    b->setLocalZOrder(-1);
+    Node* added = scene.addChild(Node::create());
+    added->schedule(logger("n"), 0, "tick");
+    parked->removeFromParent();
+    runFrames(1);
+    EXPECT_EQ(log, "baCn");
+}
+
 }  // namespace
 }  // namespace bw
