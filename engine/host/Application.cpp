@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/driver/Driver.h"
@@ -201,9 +202,13 @@ int runWindowLoop() {
         double dt = std::min((now - last) / frequency, kMaxFrameTime);
         last = now;
         director = Director::getInstance();
-        if (director->isAnimating()) {
+        if (director->isAnimating() && !h.inBackground) {
             director->mainLoop(dt);
             director->drawScene();
+        } else {
+            // Minimised, hidden or stopped: nothing is drawn or animated, but HTTP
+            // completions, sound call-ins and other queued work still arrive.
+            EngineLoop::get().drainMainThreadQueue();
         }
         double spent = (SDL_GetPerformanceCounter() - frameStart) / frequency;
         double wait = director->getAnimationInterval() - spent;

@@ -142,5 +142,31 @@ TEST_F(HostLoop, WindowEventsBecomeBackgroundForegroundAndBackKey) {
     EXPECT_EQ(keys, "back");
 }
 
+TEST_F(HostLoop, AMinimisedWindowRunsNoFramesButStillServicesQueuedWork) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    settings().headless = false;
+    settings().windowScalePercent = 25;
+    RecordingApp app;  // keeps animating in the background: the loop itself must hold off
+    bool serviced = false;
+    app.onLaunch = [&serviced] {
+        if (!Application::createWindow("Brawnly")) return false;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        SDL_PushEvent(&e);
+        Director::getInstance()->runOnMainThread([&serviced] {
+            serviced = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        return true;
+    };
+    LogCapture quiet;
+    EXPECT_EQ(Application::run(app), 0);
+    EXPECT_TRUE(serviced);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u) << "no frame ran, so none was drawn";
+}
+
 }  // namespace
 }  // namespace bw
