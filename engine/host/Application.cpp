@@ -208,7 +208,7 @@ int runWindowLoop() {
         } else {
             // Minimised, hidden or stopped: nothing is drawn or animated, but HTTP
             // completions, sound call-ins and other queued work still arrive.
-            EngineLoop::get().drainMainThreadQueue();
+            EngineLoop::getInstance()->drainMainThreadQueue();
         }
         double spent = (SDL_GetPerformanceCounter() - frameStart) / frequency;
         double wait = director->getAnimationInterval() - spent;
