@@ -30,7 +30,7 @@ def main():
         if os.path.exists(path):
             for target in ("fuzz_data_file", "fuzz_validator"):
                 add(target, name, bytes([i]) + read(path))
-    for pattern, target in (("res/csb/*.csb", "fuzz_scene"), ("tests/fixtures/demo/*.csb", "fuzz_scene"),
+    for pattern, target in (("res/csb/*.csb", "fuzz_scene"), ("examples/res/*.csb", "fuzz_scene"),
                             ("res/spine/*.json", "fuzz_skeleton"), ("tests/fixtures/skeleton/*.json", "fuzz_skeleton"),
                             ("res/spine/*.atlas", "fuzz_atlas"), ("tests/fixtures/skeleton/*.atlas", "fuzz_atlas"),
                             ("res/text/*.json", "fuzz_text_file")):

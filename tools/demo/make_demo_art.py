@@ -2,14 +2,14 @@
 """Draws the engine demo scene's pictures (rounded buttons, a card, a bar) as PNGs.
 
 Pure standard library, deterministic: python3 tools/demo/make_demo_art.py
-writes tests/fixtures/demo/*.png.
+writes examples/res/*.png.
 """
 import math
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "fixtures", "demo")
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "res")
 
 
 def png(path, width, height, pixel):

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         auto scene = Scene::create();
-        root = scene->addChild(loadSceneFile("tests/fixtures/demo/demo.csb"));
+        root = scene->addChild(loadSceneFile("examples/res/demo.csb"));
         Director::getInstance()->runWithScene(std::move(scene));
     }
     Node* root = nullptr;
@@ -104,7 +104,7 @@ TEST_F(DriverTest, DumpWritesTheTreeWithWorldPositionsTextsAndPictures) {
     std::string json = driver.dumpJson();
     EXPECT_NE(json.find("\"name\":\"Button_Go\",\"kind\":\"Button\",\"visible\":true,\"x\":540,\"y\":220"), std::string::npos);
     EXPECT_NE(json.find("\"text\":\"Pump!\""), std::string::npos);
-    EXPECT_NE(json.find("\"texture\":\"tests/fixtures/demo/star.png\""), std::string::npos);
+    EXPECT_NE(json.find("\"texture\":\"examples/res/star.png\""), std::string::npos);
     std::string file = saveDir() + "/dump.json";
     EXPECT_TRUE(driver.execute("dump " + file, 1));
     EXPECT_EQ(readFile(file).value_or(""), json);

@@ -23,21 +23,21 @@ namespace {
 class SceneReader : public test::WorldTest {};
 
 TEST_F(SceneReader, TheDemoFixtureLoadsEveryKindWithItsProperties) {
-    std::unique_ptr<Node> root = loadSceneFile("tests/fixtures/demo/demo.csb");
+    std::unique_ptr<Node> root = loadSceneFile("examples/res/demo.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getName(), "Demo");
     EXPECT_EQ(root->getContentSize(), Size(1080, 1920));
 
     auto* star = dynamic_cast<Sprite*>(root->getChildByName("Star"));
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->getTextureName(), "tests/fixtures/demo/star.png");
+    EXPECT_EQ(star->getTextureName(), "examples/res/star.png");
     EXPECT_EQ(star->getContentSize(), Size(96, 96)) << "size from the picture";
     EXPECT_FLOAT_EQ(star->getScaleX(), 1.5f);
 
     auto* go = dynamic_cast<Button*>(root->getChildByName("Button_Go"));
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->getTitleText(), "Pump!");
-    EXPECT_EQ(go->getPressedTextureName(), "tests/fixtures/demo/button_pressed.png");
+    EXPECT_EQ(go->getPressedTextureName(), "examples/res/button_pressed.png");
 
     auto* count = dynamic_cast<Text*>(root->getChildByName("Text_Count"));
     ASSERT_NE(count, nullptr);
@@ -168,7 +168,7 @@ TEST_F(SceneReader, TheGameMayRegisterItsOwnKind) {
 }
 
 TEST_F(SceneReader, EveryBundledSceneFileLoadsWithoutALogLine) {
-    for (const char* name : {"csb/GameScene.csb", "tests/fixtures/demo/demo.csb"}) {
+    for (const char* name : {"csb/GameScene.csb", "examples/res/demo.csb"}) {
         LogCapture capture;
         EXPECT_NE(loadSceneFile(name), nullptr) << name;
         for (const auto& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
