@@ -1,14 +1,9 @@
 #include "ExampleApp.h"
 
-#include <cstdio>
-
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/base/Settings.h"
-#include "engine/base/Trace.h"
 #include "engine/host/Application.h"
+#include "engine/host/CommandLine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Panel.h"
@@ -41,17 +36,7 @@ private:
 }  // namespace
 
 int runExample(int argc, char** argv, const char* title, std::function<void(bw::Scene&)> build) {
-    bool help = false;
-    if (!bw::parseSettings(argc, argv, bw::settings(), &help)) return 2;
-    if (help) {
-        std::fputs(bw::settingsUsage().c_str(), stdout);
-        return 0;
-    }
-    if (bw::settings().seedSet) bw::seedRandom(bw::settings().seed);
-    if (!bw::settings().traceFile.empty() && !bw::Trace::getInstance()->openFile(bw::settings().traceFile)) {
-        bw::log(bw::LogLevel::Error, "cannot write trace file %s", bw::settings().traceFile.c_str());
-        return 2;
-    }
+    if (int exitCode = bw::applyCommandLine(argc, argv); exitCode >= 0) return exitCode;
     ExampleApp app(title, std::move(build));
     return bw::Application::run(app);
 }
