@@ -54,6 +54,44 @@ bool encode(std::FILE* file, const SDL_Surface* rgba, PngError& error, png_bytep
 
 }  // namespace
 
+bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+SDL_Surface* readPng(const std::string& path, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        png_image_free(&image);
+        return nullptr;
+    }
+    // The stride counts components, one byte each in this format.
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 bool writePng(SDL_Surface* surface, const std::string& path) {
     if (!surface) return false;
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32

@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/PngFile.h"
 
 namespace bw {
 
@@ -43,6 +43,24 @@ void removeTextureDestroyObserver(int id) {
 
 Texture::Texture(std::string path, SDL_Surface* surface) : path_(std::move(path)) { replaceSurface(surface); }
 
+Texture::Texture(std::string path, std::string file, int width, int height)
+    : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {
+    ++version_;
+}
+
+void Texture::decode() const {
+    std::string error;
+    surface_ = readPng(file_, error);
+    if (!surface_) {
+        log(LogLevel::Error, "cannot decode picture %s: %s; it is not drawn", file_.c_str(), error.c_str());
+    } else if (surface_->w != width_ || surface_->h != height_) {
+        log(LogLevel::Error, "picture %s changed size on disk since it was loaded; it is not drawn", file_.c_str());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    file_.clear();  // tried once, whatever came of it
+}
+
 Texture::~Texture() {
     // Copy first: an observer may remove itself while being told.
     auto observers = destroyObservers().list;
@@ -53,6 +71,7 @@ Texture::~Texture() {
 void Texture::replaceSurface(SDL_Surface* surface) {
     if (surface_ && surface_ != surface) SDL_FreeSurface(surface_);
     surface_ = surface;
+    file_.clear();
     width_ = surface ? surface->w : 0;
     height_ = surface ? surface->h : 0;
     ++version_;
@@ -83,19 +102,15 @@ Texture* TextureCache::addImage(const std::string& name) {
         if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
+    // Only the header now: the size is all a sprite needs until it is drawn.
+    int width = 0, height = 0;
+    std::string error;
+    if (!readPngSize(path, width, height, error)) {
         if (state.reportedMissing.insert(name).second)
-            log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), IMG_GetError());
+            log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log(LogLevel::Error, "cannot convert picture %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    auto texture = std::make_unique<Texture>(name, rgba);
+    auto texture = std::make_unique<Texture>(name, path, width, height);
     Texture* raw = texture.get();
     state.textures.emplace(name, std::move(texture));
     return raw;

@@ -1,5 +1,7 @@
 #pragma once
-// A picture in memory, loaded once per path and shared (TextureCache owns them).
+// A picture in memory, loaded once per path and shared (TextureCache owns them). A picture
+// file is measured when loaded and decoded when its pixels are first asked for (when it is
+// first drawn), so screens and headless runs pay only for what is shown.
 #include "engine/base/Singleton.h"
 #include <functional>
 #include <memory>
@@ -13,6 +15,8 @@ class Texture {
 public:
     // Takes ownership of an RGBA surface.
     Texture(std::string path, SDL_Surface* surface);
+    // The PNG file `file` of that size, decoded on the first getSurface().
+    Texture(std::string path, std::string file, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -20,15 +24,24 @@ public:
     const std::string& getPath() const { return path_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    SDL_Surface* getSurface() const { return surface_; }
+    // The RGBA32 pixels, decoding a picture file the first time; nullptr when there are
+    // none (a file that fails to decode is logged once and then draws nothing).
+    SDL_Surface* getSurface() const {
+        if (!surface_ && !file_.empty()) decode();
+        return surface_;
+    }
+    // False while a picture file's pixels have not been needed yet.
+    bool isDecoded() const { return surface_ || file_.empty(); }
     // Bumped when the pixels change, so renderers re-upload.
     unsigned getVersion() const { return version_; }
     // Replaces the pixels (labels re-render their text into the same texture).
     void replaceSurface(SDL_Surface* surface);
 
 private:
+    void decode() const;
     std::string path_;
-    SDL_Surface* surface_ = nullptr;
+    mutable std::string file_;  // a picture file not decoded yet
+    mutable SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     unsigned version_ = 0;
 };

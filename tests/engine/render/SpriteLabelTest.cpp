@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/render/RenderTestSupport.h"
@@ -65,6 +66,36 @@ TEST_F(SpritesAndLabels, MissingPictureLogsOneLineAndGivesAnEmptySprite) {
     scene().addChild(std::move(a));
     shoot();  // draws nothing, crashes nothing
     EXPECT_EQ(pixel(50, 100), (Color4B{0, 0, 0, 255}));
+}
+
+// Pictures are measured on load and decoded when first drawn. A file that is no PNG is
+// refused on load; one whose pixels are broken after a good header is found out when drawn:
+// one line, nothing drawn, the frame goes on.
+TEST_F(SpritesAndLabels, PicturesDecodeWhenFirstDrawnAndBrokenOnesSayWhichOnce) {
+    setUpDrawing(100, 200, 100, 200);
+    std::string good = makePicture("good.png", 20, 20, {255, 0, 0, 255});
+    std::string good2 = makePicture("good2.png", 20, 20, {0, 0, 255, 255});
+    std::string bytes = *readFile(good2);
+    writeFile(dir() + "/cut.png", bytes.substr(0, bytes.size() / 2));  // the header survives
+    writeFile(dir() + "/text.png", "not a picture");
+    LogCapture capture;
+    EXPECT_EQ(Sprite::create(dir() + "/text.png")->getTexture(), nullptr);
+    EXPECT_EQ(capture.count("text.png"), 1);
+    Sprite* shown = scene().addChild(Sprite::create(good));
+    shown->setPosition(25, 100);
+    Sprite* cut = scene().addChild(Sprite::create(dir() + "/cut.png"));
+    cut->setPosition(75, 100);
+    EXPECT_EQ(cut->getContentSize(), Size(20, 20)) << "the size comes from the header";
+    EXPECT_FALSE(shown->getTexture()->isDecoded());
+    runFrames(3);
+    EXPECT_FALSE(shown->getTexture()->isDecoded()) << "frames that draw nothing decode nothing";
+    EXPECT_EQ(capture.count("cut.png"), 0);
+    shoot();
+    shoot();
+    EXPECT_TRUE(shown->getTexture()->isDecoded());
+    EXPECT_EQ(pixel(25, 100), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(75, 100), (Color4B{0, 0, 0, 255})) << "the broken picture draws nothing";
+    EXPECT_EQ(capture.count("cut.png"), 1);
 }
 
 TEST_F(SpritesAndLabels, LabelSizeFollowsTextLinesOutlineAndDimensions) {
