@@ -181,21 +181,23 @@ bool isOpaque(const SDL_Surface* s) {
 }  // namespace
 
 SdlRenderer::Uploaded* SdlRenderer::upload(const Texture* texture) {
-    SDL_Surface* pixels = texture->getSurface();
-    if (!pixels) return nullptr;
     auto [it, added] = uploaded_.try_emplace(texture);
     Uploaded& up = it->second;
     // Unchanged since the last try: the same texture, or the same failure (logged once, not
     // every frame).
     if (!added && up.version == texture->getVersion()) return up.sdl ? &up : nullptr;
     if (up.sdl) SDL_DestroyTexture(up.sdl);
-    up.sdl = SDL_CreateTextureFromSurface(renderer_, pixels);
+    up.sdl = nullptr;
     up.version = texture->getVersion();
+    SDL_Surface* pixels = texture->getSurface();  // a picture file is decoded here
+    if (!pixels) return nullptr;
+    up.sdl = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!up.sdl) {
         log(LogLevel::Error, "cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
     up.opaque = isOpaque(pixels);
+    texture->releaseDecodedPixels();  // the upload is the copy drawn from now on
     SDL_SetTextureBlendMode(up.sdl, SDL_BLENDMODE_BLEND);
     up.blended = true;
     return &up;

@@ -58,7 +58,14 @@ void Texture::decode() const {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
-    file_.clear();  // tried once, whatever came of it
+    decoded_ = true;
+    decodeFailed_ = !surface_;  // a broken file is tried once
+}
+
+void Texture::releaseDecodedPixels() const {
+    if (file_.empty() || !surface_) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 Texture::~Texture() {
@@ -72,6 +79,7 @@ void Texture::replaceSurface(SDL_Surface* surface) {
     if (surface_ && surface_ != surface) SDL_FreeSurface(surface_);
     surface_ = surface;
     file_.clear();
+    decodeFailed_ = false;
     width_ = surface ? surface->w : 0;
     height_ = surface ? surface->h : 0;
     ++version_;

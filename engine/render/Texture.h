@@ -24,14 +24,20 @@ public:
     const std::string& getPath() const { return path_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    // The RGBA32 pixels, decoding a picture file the first time; nullptr when there are
-    // none (a file that fails to decode is logged once and then draws nothing).
+    // The RGBA32 pixels, decoding a picture file when they are not in memory; nullptr when
+    // there are none (a file that fails to decode is logged once and then draws nothing).
     SDL_Surface* getSurface() const {
-        if (!surface_ && !file_.empty()) decode();
+        if (!surface_ && !file_.empty() && !decodeFailed_) decode();
         return surface_;
     }
+    // Frees a picture file's decoded pixels once a renderer holds its own copy, so a picture
+    // is in memory once; whoever asks again gets it decoded afresh. Pixels given to the
+    // texture (labels) stay: there is no file to read them from again.
+    void releaseDecodedPixels() const;
     // False while a picture file's pixels have not been needed yet.
-    bool isDecoded() const { return surface_ || file_.empty(); }
+    bool isDecoded() const { return decoded_ || file_.empty(); }
+    // True while the texture itself holds pixels (for tests and stats).
+    bool holdsPixels() const { return surface_ != nullptr; }
     // Bumped when the pixels change, so renderers re-upload.
     unsigned getVersion() const { return version_; }
     // Replaces the pixels (labels re-render their text into the same texture).
@@ -40,8 +46,10 @@ public:
 private:
     void decode() const;
     std::string path_;
-    mutable std::string file_;  // a picture file not decoded yet
+    std::string file_;  // the picture file the pixels come from; empty for given pixels
     mutable SDL_Surface* surface_ = nullptr;
+    mutable bool decoded_ = false;       // the file was decoded at least once
+    mutable bool decodeFailed_ = false;  // and failed (logged): not tried again
     int width_ = 0, height_ = 0;
     unsigned version_ = 0;
 };

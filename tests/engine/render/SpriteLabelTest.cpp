@@ -98,6 +98,29 @@ TEST_F(SpritesAndLabels, PicturesDecodeWhenFirstDrawnAndBrokenOnesSayWhichOnce) 
     EXPECT_EQ(capture.count("cut.png"), 1);
 }
 
+// Once uploaded, a picture file's pixels live only in the renderer's copy; they come back
+// from the file for whoever asks again, and labels (no file) keep theirs.
+TEST_F(SpritesAndLabels, AnUploadedPictureIsInMemoryOnce) {
+    setUpDrawing(100, 200, 100, 200);
+    Sprite* s = scene().addChild(Sprite::create(makePicture("red.png", 40, 30, {255, 0, 0, 255})));
+    s->setPosition(50, 100);
+    Label* label = scene().addChild(Label::createWithTTF("Hi", kFont, 30));
+    label->setPosition(50, 40);
+    shoot();
+    Texture* t = s->getTexture();
+    EXPECT_TRUE(t->isDecoded());
+    EXPECT_FALSE(t->holdsPixels()) << "the renderer's upload is the only copy";
+    EXPECT_TRUE(label->getTexture()->holdsPixels()) << "text has no file to come back from";
+    s->setOpacity(128);  // a blended draw of the same upload
+    shoot();
+    EXPECT_EQ(pixel(50, 100), (Color4B{128, 0, 0, 255}));
+    EXPECT_FALSE(t->holdsPixels()) << "drawing again needs no decode";
+    SDL_Surface* again = t->getSurface();
+    ASSERT_NE(again, nullptr);
+    const auto* p = static_cast<const uint8_t*>(again->pixels);
+    EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{255, 0, 0, 255}));
+}
+
 TEST_F(SpritesAndLabels, LabelSizeFollowsTextLinesOutlineAndDimensions) {
     setUpDrawing(100, 200, 100, 200);
     auto label = Label::createWithTTF("Hi", kFont, 30);
