@@ -3,15 +3,52 @@
 // skeletons play every animation the game and its data name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CharacterTestSupport.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonDrawList.h"
 
 namespace {
 
 using namespace chartest;
+
+// The lowest and highest drawn y of a skeleton in its parent's space.
+std::pair<float, float> drawnSpan(bw::SkeletonNode* s) {
+    s->getSkeleton().updateWorldTransform();
+    bw::SkeletonDrawList list;
+    bw::buildDrawList(s->getSkeleton(), bw::Affine{}, {255, 255, 255, 255}, list);
+    float low = 1e9f, high = -1e9f;
+    for (const bw::Vertex& v : list.vertices) {
+        low = std::min(low, v.position.y);
+        high = std::max(high, v.position.y);
+    }
+    return {low + s->getPositionY(), high + s->getPositionY()};
+}
+
+TEST_F(CharacterTest, OnTheMenuTheTrainersHeadStaysClearBelowTheMembersFeet) {
+    // The member stands behind, 590 up; the trainer in front at the origin. Measured on the
+    // pictures' quads (their clear margins included) without the trainer's arms (raised
+    // hands may cross the member's legs) and without the member's floor shadow, through the
+    // idles both play on the menu.
+    buildStage();
+    ASSERT_TRUE(member() && trainer());
+    float memberFeet = 1e9f, trainerTop = -1e9f;
+    for (int i = 0; i < 80; ++i) {
+        advance(0.25);
+        for (const char* limb : {"arm_left", "arm_right"})
+            for (int seg = 1; seg <= 3; ++seg) trainer()->setAttachment(std::string(limb) + "_" + std::to_string(seg) + "_0", "");
+        member()->setAttachment("shadow", "");
+        memberFeet = std::min(memberFeet, drawnSpan(member()).first);
+        trainerTop = std::max(trainerTop, drawnSpan(trainer()).second);
+    }
+    // 20 units are 14 design pixels at the menu's 0.7, between the quads' edges; the drawn
+    // head and shoes sit further apart than their quads.
+    EXPECT_GT(memberFeet - trainerTop, 20.f) << "trainer top " << trainerTop << ", member feet " << memberFeet;
+}
 
 TEST_F(CharacterTest, EveryBuildAtEveryGradeEveryFaceAndTheTrainerDressWithoutAnUnknownName) {
     bw::LogCapture logs;

@@ -40,8 +40,14 @@ protected:
         setGrades(grade, grade, grade, grade, grade);
         auto node = layer.createCharacter(false, 1);
         node->setPosition({x, y});
-        node->setScale(scale);
+        node->setScale(scale * fullSize(*node));
         return scene().addChild(std::move(node));
+    }
+
+    // The scale that undoes the root bone's, so the pieces show at the size they are drawn.
+    static float fullSize(bw::SkeletonNode& node) {
+        const auto& bones = node.getSkeleton().getBones();
+        return bones.empty() ? 1.0f : 1.0f / bones.front().getData().scaleY;
     }
 
     // Saves the picture and checks that character colours cover a fair part of it.
@@ -95,6 +101,7 @@ TEST_F(CharacterGallery, TheTrainer) {
     stage(600, 820);
     auto trainer = layer.createTrainer();
     trainer->setPosition({300, 50});
+    trainer->setScale(fullSize(*trainer));
     scene().addChild(std::move(trainer));
     save("trainer.png", 0.12);
 }

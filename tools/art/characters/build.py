@@ -131,6 +131,11 @@ def face_pieces(trainer=False, skin_shade=None):
     return pics, skin
 
 
+def shadow_piece():
+    """The floor shadow: one picture in the default skin, so every skin shows it."""
+    return {"shadow": parts.contact_shadow()}, {"shadow": {"shadow": {"region": "shadow", "y": 4}}}
+
+
 def animations():
     return {name: anims.timelines(keys) for name, keys in sorted(anims.all_animations().items())}
 
@@ -153,12 +158,15 @@ def build_member():
     face_pics, face_skin = face_pieces(skin_shade=parts.BODY_TYPES[1]["skin"][1])
     pics.update(face_pics)
     default.update(face_skin)
+    shadow_pics, shadow_skin = shadow_piece()
+    pics.update(shadow_pics)
+    default.update(shadow_skin)
     skins = {"default": default, "type1": {}}
     for t in (2, 3):
         body, skin = body_pieces("t%d_" % t, parts.BODY_TYPES[t], t, rig.GRADES)
         pics.update(body)
         skins["type%d" % t] = skin
-    skeleton = {"bones": [{"name": "root"}] + rig.bones(True), "slots": rig.slots(True), "ik": rig.ik(),
+    skeleton = {"bones": [rig.root()] + rig.bones(True), "slots": rig.slots(True), "ik": rig.ik(),
                 "skins": skins, "animations": animations()}
     write(os.path.join(SPINE, "member"), skeleton, pics)
 
@@ -174,8 +182,10 @@ def build_trainer():
     skin["ear_1_0"] = {"ear_1_1": {"region": "headband", "y": 150}}
     pics["whistle"] = parts.whistle()
     skin["ear_1_4a"] = {"ear_1_0": {"region": "whistle", "y": -52}}
-    skeleton = {"bones": [{"name": "root"}] + rig.bones(False), "slots": rig.slots(False), "ik": rig.ik(),
-                "skins": {"default": {}, "basic": skin}, "animations": animations()}
+    shadow_pics, shadow_skin = shadow_piece()
+    pics.update(shadow_pics)
+    skeleton = {"bones": [rig.root()] + rig.bones(False), "slots": rig.slots(False), "ik": rig.ik(),
+                "skins": {"default": shadow_skin, "basic": skin}, "animations": animations()}
     write(os.path.join(SPINE, "trainer"), skeleton, pics)
 
 

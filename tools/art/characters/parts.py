@@ -493,3 +493,15 @@ def trainer_pants(rid):
         cx, pad + h * 0.62, cx - hw * 0.35, pad + h + 4, cx - hw, pad + h), fill=c, stroke_width=LINE)
     s.rect(cx - hw + 4, pad, 2 * hw - 8, 16, rx=6, fill=sh, stroke_width=4)
     return s
+
+
+def contact_shadow(width=280, height=60):
+    """A soft oval shadow on the floor under the feet, darkest in the middle."""
+    s = Svg(width, height)
+    s.define('<radialGradient id="contact_shadow" cx="0.5" cy="0.5" r="0.5">'
+             '<stop offset="0" stop-color="%s" stop-opacity="0.4"/>'
+             '<stop offset="0.6" stop-color="%s" stop-opacity="0.26"/>'
+             '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
+             % (palette.SHADOW, palette.SHADOW, palette.SHADOW))
+    s.ellipse(width / 2, height / 2, width / 2, height / 2, outline=False, fill="url(#contact_shadow)")
+    return s

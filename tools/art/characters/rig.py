@@ -1,6 +1,9 @@
 """The character rig shared by the member and the trainer: bones, slots and setup pose.
 
-Skeleton space is y-up with the origin between the feet on the floor. Limb bones point
+Skeleton space is y-up with the origin between the feet on the floor. Every piece is drawn
+at full size and the root bone shows the whole body at DRAWN_SCALE: the game's bone tables
+(arm and leg offsets in skeleton units) keep meeting the pictures, while the menu's back
+row (the member 590 units up, both at 0.7) stands clear above the trainer's head. Limb bones point
 along their segment (the upper arm hangs down from the shoulder), every other bone keeps
 rotation 0 so its pictures stand upright. Arm and leg base bones ("arm_left_bone_", ...)
 are moved sideways by the game as muscles grow; each foot reaches for one of eight IK
@@ -9,6 +12,7 @@ animations move.
 """
 
 GRADES = range(8)
+DRAWN_SCALE = 0.76
 LIMBS = ["arm_left", "arm_right", "leg_left", "leg_right"]
 FEATURES = ["eye_left", "eye_right", "face_diy", "nose", "face_mark", "hair_front", "hair_back", "glasses"]
 
@@ -30,6 +34,10 @@ LEFT_ELBOW, RIGHT_ELBOW = 6, -6
 ARM_X0 = (-20.74, 24.17)
 LEG_LEFT_X = [-19.78, -19.78, -19.78, -27.59, -27.59, -34, -40, -54]
 LEG_RIGHT_X = [20.67, 27, 27, 29, 29, 34, 45, 54]
+
+
+def root():
+    return {"name": "root", "scaleX": DRAWN_SCALE, "scaleY": DRAWN_SCALE}
 
 
 def bones(member=True):
@@ -89,6 +97,8 @@ def slots(member=True):
             slot["attachment"] = attachment
         s.append(slot)
 
+    # A soft shadow on the floor under the feet, behind everything.
+    add("shadow", "root", "shadow")
     for v in range(VARIANTS["hair_back"] if member else 1):
         add("hair_back_%d" % v, "head")
     for limb in ("leg_left", "leg_right"):
