@@ -81,17 +81,26 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y, uint8_t alp
         for (uint64_t w = 1; w < table.size(); ++w) table[w] = static_cast<uint32_t>(((uint64_t{1} << 32) + w - 1) / w);
         return table;
     }();
-    for (int sy = 0; sy < src->h; ++sy) {
-        int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
+    constexpr uint32_t kOpaqueSum = 255 * 255;  // the weight sum over an opaque pixel
+    const uint64_t opaqueRecip = recip[kOpaqueSum];
+    const int sx0 = std::max(0, -x), sx1 = std::min(src->w, dst->w - x);
+    for (int sy = std::max(0, -y); sy < std::min(src->h, dst->h - y); ++sy) {
         auto* srow = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
-        auto* drow = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
-            int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
+        auto* drow = static_cast<uint8_t*>(dst->pixels) + (y + sy) * dst->pitch;
+        for (int sx = sx0; sx < sx1; ++sx) {
             const uint8_t* s = srow + sx * 4;
-            uint8_t* d = drow + dx * 4;
-            uint32_t sa = (s[3] * uint32_t{alphaScale} + 127) / 255;  // constant divisor: a multiply
+            // Most of a text picture is empty: skip four clear pixels at a time.
+            if (sx + 4 <= sx1) {
+                uint64_t quad[2];
+                std::memcpy(quad, s, sizeof quad);
+                if (((quad[0] | quad[1]) & 0xFF000000FF000000ull) == 0) {
+                    sx += 3;
+                    continue;
+                }
+            }
+            if (s[3] == 0) continue;
+            uint8_t* d = drow + (x + sx) * 4;
+            uint32_t sa = alphaScale == 255 ? s[3] : (s[3] * uint32_t{alphaScale} + 127) / 255;
             if (sa == 0) continue;
             uint32_t da = d[3];
             if (da == 0 || sa == 255) {
@@ -102,11 +111,13 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y, uint8_t alp
                 continue;
             }
             // The colours weighted by sa*255 and da*(255 - sa); their sum is the result's
-            // alpha times 255.
+            // alpha times 255. Over an opaque pixel (glyphs on their outline, mostly) the
+            // sum is a constant, and so is its reciprocal.
             uint32_t ws = sa * 255, wd = da * (255 - sa), sum = ws + wd;
+            const uint64_t r = da == 255 ? opaqueRecip : recip[sum];
             for (int c = 0; c < 3; ++c) {
                 uint64_t num = uint64_t{s[c]} * ws + uint64_t{d[c]} * wd + sum / 2;
-                d[c] = static_cast<uint8_t>(std::min<uint64_t>((num * recip[sum]) >> 32, 255));
+                d[c] = static_cast<uint8_t>(std::min<uint64_t>((num * r) >> 32, 255));
             }
             d[3] = static_cast<uint8_t>((sum + 127) / 255);
         }
