@@ -203,6 +203,17 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture* texture) {
     return &up;
 }
 
+void SdlRenderer::prepareTextures(const Texture* const* textures, int count) {
+    std::vector<const Texture*> toUpload;
+    for (int i = 0; i < count; ++i) {
+        auto it = textures[i] ? uploaded_.find(textures[i]) : uploaded_.end();
+        if (textures[i] && (it == uploaded_.end() || it->second.version != textures[i]->getVersion())) {
+            toUpload.push_back(textures[i]);
+        }
+    }
+    Texture::decodeTogether(toUpload.data(), static_cast<int>(toUpload.size()));
+}
+
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;

@@ -35,6 +35,7 @@ public:
     void endFrame() override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
+    void prepareTextures(const Texture* const* textures, int count) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void captureNextFrame() override;

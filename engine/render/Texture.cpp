@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -50,7 +55,12 @@ Texture::Texture(std::string path, std::string file, int width, int height)
 
 void Texture::decode() const {
     std::string error;
-    surface_ = readPng(file_, error);
+    SDL_Surface* surface = readPng(file_, error);
+    adoptDecoded(surface, error);
+}
+
+void Texture::adoptDecoded(SDL_Surface* surface, const std::string& error) const {
+    surface_ = surface;
     if (!surface_) {
         log(LogLevel::Error, "cannot decode picture %s: %s; it is not drawn", file_.c_str(), error.c_str());
     } else if (surface_->w != width_ || surface_->h != height_) {
@@ -60,6 +70,41 @@ void Texture::decode() const {
     }
     decoded_ = true;
     decodeFailed_ = !surface_;  // a broken file is tried once
+}
+
+void Texture::decodeTogether(const Texture* const* textures, int count) {
+    std::vector<const Texture*> work;
+    for (int i = 0; i < count; ++i) {
+        const Texture* t = textures[i];
+        if (t && t->needsDecode() && std::find(work.begin(), work.end(), t) == work.end()) work.push_back(t);
+    }
+    if (work.size() < 2) return;  // one picture decodes as soon on the main thread when drawn
+    std::sort(work.begin(), work.end(), [](const Texture* a, const Texture* b) {
+        return int64_t{a->width_} * a->height_ > int64_t{b->width_} * b->height_;
+    });
+    struct Outcome {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    std::vector<Outcome> outcomes(work.size());
+    std::atomic<size_t> next{0};
+    // libpng and SDL surfaces may be used from any thread; only the results are handed
+    // back to the textures, here on the main thread.
+    auto decodeNext = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < work.size();) {
+            outcomes[i].surface = readPng(work[i]->file_, outcomes[i].error);
+        }
+    };
+    const size_t threads = std::min<size_t>(work.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    try {
+        for (size_t i = 1; i < threads; ++i) workers.emplace_back(decodeNext);
+    } catch (const std::system_error&) {
+        // No thread to be had: the ones started and this one share the work.
+    }
+    decodeNext();
+    for (std::thread& worker : workers) worker.join();
+    for (size_t i = 0; i < work.size(); ++i) work[i]->adoptDecoded(outcomes[i].surface, outcomes[i].error);
 }
 
 void Texture::releaseDecodedPixels() const {

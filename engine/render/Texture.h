@@ -27,7 +27,7 @@ public:
     // The RGBA32 pixels, decoding a picture file when they are not in memory; nullptr when
     // there are none (a file that fails to decode is logged once and then draws nothing).
     SDL_Surface* getSurface() const {
-        if (!surface_ && !file_.empty() && !decodeFailed_) decode();
+        if (needsDecode()) decode();
         return surface_;
     }
     // Frees a picture file's decoded pixels once a renderer holds its own copy, so a picture
@@ -38,6 +38,11 @@ public:
     bool isDecoded() const { return decoded_ || file_.empty(); }
     // True while the texture itself holds pixels (for tests and stats).
     bool holdsPixels() const { return surface_ != nullptr; }
+    // Decodes the picture files among `textures` that are not in memory side by side on
+    // worker threads, largest first, so a frame that needs several new pictures (a
+    // skeleton's pages) waits for the largest rather than for all of them. Each one's
+    // getSurface() then finds its pixels; failures are logged here, once. Main thread only.
+    static void decodeTogether(const Texture* const* textures, int count);
     // Bumped when the pixels change, so renderers re-upload.
     unsigned getVersion() const { return version_; }
     // Replaces the pixels (labels re-render their text into the same texture).
@@ -45,6 +50,9 @@ public:
 
 private:
     void decode() const;
+    bool needsDecode() const { return !surface_ && !file_.empty() && !decodeFailed_; }
+    // Takes the outcome of decoding the file: its pixels, or null with `error`.
+    void adoptDecoded(SDL_Surface* surface, const std::string& error) const;
     std::string path_;
     std::string file_;  // the picture file the pixels come from; empty for given pixels
     mutable SDL_Surface* surface_ = nullptr;
