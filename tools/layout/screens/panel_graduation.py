@@ -9,15 +9,15 @@ ROOT = Node("Graduation", (0, 0), [
             caption("Text_Title", (450, 128), "Graduated!", size=80, color="#ffd23f"),
         ]),
         ImageView("Ground", UI + "ground.png", (0, 0), anchor=(0, 0)),
-        ImageView("Object_1", UI + "podium.png", (540, 30)),
+        ImageView("Object_1", UI + "podium.png", (540, 180)),
         ImageView("Object_2", UI + "confetti.png", (540, 1480)),
     ]),
     ImageView("Talk_Bubble", UI + "talk_bubble.png", (540, 1208), [
         Text("Text", (410, 196), "", size=52, color="#2b2340", dimensions=(720, 200),
              h_align="center", v_align="center"),
     ]),
-    # Low enough that the grown member's head stays under the bubble.
-    Node("Node_Character", (540, 95)),
+    # On the podium, the grown member's head just under the bubble.
+    Node("Node_Character", (540, 245)),
     Node("Node_Effect", (540, 960)),
     Button("Button_Graduation", (0, 0), anchor=(0, 0), size=(1080, 1920), visible=False),
 ], size=(1080, 1920))
