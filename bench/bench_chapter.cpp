@@ -2,55 +2,18 @@
 // without its screenshots), headless: game seconds per wall second and the process's peak
 // memory. The launch alone (a one-second script) is measured too, to show what play adds.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "GameRun.h"
 
 namespace {
 
-struct Run {
-    double wallSeconds = 0;
-    double peakMegabytes = 0;
-    bool ok = false;
-};
-
-// Runs the binary on `script` in a fresh save folder.
-Run runScript(const std::string& script) {
-    bench::TempDir dir;
-    const std::string scriptPath = dir.path() + "/run.script";
-    std::ofstream(scriptPath) << script;
-    std::vector<std::string> args = {BRAWNLY_BINARY, "--headless", "--save-dir", dir.path() + "/save",
-                                     "--script", scriptPath};
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(BRAWNLY_SOURCE_DIR) != 0) _exit(126);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    Run run;
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
+using bench::runGameScript;
 
 // The chapter script without its screenshots, and the game seconds it advances.
 std::string chapterScript(double* gameSeconds) {
@@ -71,7 +34,7 @@ void BM_FirstChapterScripted(benchmark::State& state) {
     double wall = 0;
     double peak = 0;
     for (auto _ : state) {
-        Run run = runScript(script);
+        bench::GameRun run = runGameScript(script);
         if (!run.ok) {
             state.SkipWithError("the chapter script failed");
             return;
@@ -92,7 +55,7 @@ BENCHMARK(BM_FirstChapterScripted)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_LaunchOnly(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        Run run = runScript("advance 1\n");
+        bench::GameRun run = runGameScript("advance 1\n");
         if (!run.ok) {
             state.SkipWithError("the launch script failed");
             return;
