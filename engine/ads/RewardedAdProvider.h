@@ -2,6 +2,7 @@
 // Rewarded video ads: the operations a rewarded-video network offers (listener, init,
 // cache, availability, show) and the call-ins it makes back. The game talks to whichever
 // provider is active; on the desktop that is a simulated network (DesktopAdProvider).
+#include "engine/base/Singleton.h"
 #include <memory>
 #include <string>
 
@@ -28,9 +29,13 @@ public:
     virtual void onLeaveApp(const std::string& placement) {}
 };
 
-class RewardedAdProvider {
+// The active provider is RewardedAdProvider::getInstance(): made on first use (the desktop
+// simulation in the mode of settings().adsMode) and torn down with the world; a platform
+// build installs its own network with setInstance().
+class RewardedAdProvider : public Singleton<RewardedAdProvider> {
 public:
     virtual ~RewardedAdProvider() = default;
+    static std::unique_ptr<RewardedAdProvider> createInstance();
     // Where call-ins go (not owned; null silences them).
     virtual void setListener(RewardedAdListener* listener) = 0;
     // Starts the network; cache() before init() fails its load.
@@ -43,11 +48,5 @@ public:
     // is loaded or a video is already playing.
     virtual void show(const std::string& placement) = 0;
 };
-
-// The active provider, created on first use (the desktop simulation in the mode of
-// settings().adsMode) and torn down with the world.
-RewardedAdProvider& rewardedAds();
-// Replaces the active provider (a platform build installs its own network).
-void setRewardedAdProvider(std::unique_ptr<RewardedAdProvider> provider);
 
 }  // namespace bw

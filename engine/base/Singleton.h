@@ -27,9 +27,16 @@ public:
             } else {
                 slot.reset(new T());
             }
-            registerReset(typeid(T).name(), [] { destroyInstance(); });
+            registerTeardown();
         }
         return slot.get();
+    }
+    // Makes `made` the instance (a platform's own implementation, a test's stand-in),
+    // destroying the one before; the reset destroys it like a built one.
+    static T* setInstance(std::unique_ptr<T> made) {
+        instanceSlot() = std::move(made);
+        registerTeardown();
+        return instanceSlot().get();
     }
     // Destroys the instance (if any); the next getInstance() builds a new one.
     static void destroyInstance() { instanceSlot().reset(); }
@@ -40,6 +47,8 @@ protected:
     ~Singleton() = default;
 
 private:
+    // Registering again under the same name keeps one teardown in its first place.
+    static void registerTeardown() { registerReset(typeid(T).name(), [] { destroyInstance(); }); }
     static std::unique_ptr<T>& instanceSlot() {
         static std::unique_ptr<T> slot;
         return slot;

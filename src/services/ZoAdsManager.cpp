@@ -19,7 +19,7 @@ void logMissingHook(const char* hook, int kind) {
 }  // namespace
 
 void ZoAdsManager::initAds() {
-    bw::RewardedAdProvider& ads = bw::rewardedAds();
+    bw::RewardedAdProvider& ads = *bw::RewardedAdProvider::getInstance();
     ads.setListener(this);
     ads.init();
     loadAdReward();
@@ -28,7 +28,7 @@ void ZoAdsManager::initAds() {
 void ZoAdsManager::loadAdReward() {
     if (loadRequested) return;
     loadRequested = true;
-    bw::rewardedAds().cache(kPlacement);
+    bw::RewardedAdProvider::getInstance()->cache(kPlacement);
 }
 
 bool ZoAdsManager::showAdReward(int kind) {
@@ -38,7 +38,7 @@ bool ZoAdsManager::showAdReward(int kind) {
         return false;
     }
     rewardKind = kind;
-    bw::RewardedAdProvider& ads = bw::rewardedAds();
+    bw::RewardedAdProvider& ads = *bw::RewardedAdProvider::getInstance();
     if (ads.isAvailable(kPlacement)) {
         adReady = false;
         ads.show(kPlacement);

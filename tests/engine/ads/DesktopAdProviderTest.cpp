@@ -234,7 +234,7 @@ TEST_F(DesktopAdProviderTest, EveryCallAndCallInIsTraced) {
 
 TEST_F(DesktopAdProviderTest, ActiveProviderFollowsTheAdsSettingAndIsRebuiltWithTheWorld) {
     settings().adsMode = AdsMode::Never;
-    RewardedAdProvider& ads = rewardedAds();
+    RewardedAdProvider& ads = *RewardedAdProvider::getInstance();
     ads.setListener(&listener);
     ads.init();
     load(static_cast<DesktopAdProvider&>(ads));
@@ -243,7 +243,7 @@ TEST_F(DesktopAdProviderTest, ActiveProviderFollowsTheAdsSettingAndIsRebuiltWith
     settings().adsMode = AdsMode::Always;
     resetWorld();
     Director::getInstance()->runWithScene(Scene::create());
-    RewardedAdProvider& fresh = rewardedAds();
+    RewardedAdProvider& fresh = *RewardedAdProvider::getInstance();
     fresh.setListener(&listener);
     fresh.init();
     fresh.cache(kPlacement);

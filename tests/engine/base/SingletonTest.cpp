@@ -2,6 +2,7 @@
 // new, the resource root and search paths included.
 #include <gtest/gtest.h>
 
+#include "engine/ads/RewardedAdProvider.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Singleton.h"
@@ -38,6 +39,17 @@ TEST_F(Singletons, OneInstanceUntilTheWorldIsResetThenANewOne) {
     EXPECT_EQ(Counter::made, 2);
 }
 
+TEST_F(Singletons, SetInstanceReplacesTheInstanceAndTheResetStillDropsIt) {
+    Counter::made = 0;
+    Counter::getInstance()->value = 1;
+    Counter::setInstance(nullptr);
+    EXPECT_FALSE(Counter::hasInstance());
+    EXPECT_EQ(Counter::getInstance()->value, 0);
+    EXPECT_EQ(Counter::made, 2);
+    resetWorld();
+    EXPECT_FALSE(Counter::hasInstance());
+}
+
 TEST_F(Singletons, EveryEngineServiceIsRebuiltByTheReset) {
     FileUtils::getInstance();
     HttpClient::getInstance();
@@ -45,6 +57,7 @@ TEST_F(Singletons, EveryEngineServiceIsRebuiltByTheReset) {
     FontCache::getInstance();
     KeyValueStore::getInstance();
     Analytics::getInstance();
+    RewardedAdProvider::getInstance();
     resetWorld();
     EXPECT_FALSE(FileUtils::hasInstance());
     EXPECT_FALSE(HttpClient::hasInstance());
@@ -52,6 +65,7 @@ TEST_F(Singletons, EveryEngineServiceIsRebuiltByTheReset) {
     EXPECT_FALSE(FontCache::hasInstance());
     EXPECT_FALSE(KeyValueStore::hasInstance());
     EXPECT_FALSE(Analytics::hasInstance());
+    EXPECT_FALSE(RewardedAdProvider::hasInstance());
 }
 
 TEST_F(Singletons, TheResetRestoresTheResourceRootAndSearchPaths) {
