@@ -57,6 +57,10 @@ struct FontCache::Impl {
     std::unordered_map<std::string, std::string> resolved;
     std::set<std::string> reported;
     std::string bundled;  // the fallback's path, once found
+    // Measured widths per open font; a font's table is dropped whole once it grows past
+    // kMaxWidths, so texts that change every frame cannot grow it without bound.
+    static constexpr size_t kMaxWidths = 4096;
+    std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths;
 
     ~Impl() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
@@ -91,6 +95,17 @@ FontCache::Impl& FontCache::impl() {
 }
 
 void FontCache::clear() { impl_.reset(); }
+
+int FontCache::textWidth(TTF_Font* font, const std::string& text) {
+    if (!font || text.empty()) return 0;
+    auto& known = impl().widths[font];
+    if (auto it = known.find(text); it != known.end()) return it->second;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    if (known.size() >= Impl::kMaxWidths) known.clear();
+    known.emplace(text, w);
+    return w;
+}
 
 size_t FontCache::size() const { return impl_ ? impl_->fonts.size() : 0; }
 

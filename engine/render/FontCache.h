@@ -18,6 +18,11 @@ public:
     // `outline` pixels (0 = none). A missing or unreadable file logs one line per name and
     // falls back to the bundled font; null only when no font at all can be opened.
     _TTF_Font* getFont(const std::string& file, int pixelSize, int outline = 0);
+    // The width in pixels of one line of `text` in `font` (one that getFont returned); 0 for
+    // empty text or a failed measurement. Shaping a line is costly and labels measure the
+    // same texts again and again (every level number, every clone), so each font keeps the
+    // widths it has measured.
+    int textWidth(_TTF_Font* font, const std::string& text);
     // Closes every open font and forgets which names were reported missing.
     void clear();
     size_t size() const;

@@ -32,11 +32,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
+int textWidth(TTF_Font* font, const std::string& text) { return FontCache::getInstance()->textWidth(font, text); }
 
 // Breaks `line` at spaces so each piece fits `maxWidth` pixels; a word wider than that
 // keeps a line of its own.
@@ -399,7 +395,12 @@ void Label::copyPropertiesTo(Node& target) const {
     label.vAlign_ = vAlign_;
     label.dimensions_ = dimensions_;
     label.lineHeight_ = lineHeight_;
-    label.relayout();
+    // The layout (and the content size the node copy took) depends only on the values
+    // above, so the copy takes it as it stands instead of measuring the text again.
+    label.lines_ = lines_;
+    label.outlineUsed_ = outlineUsed_;
+    label.textRect_ = textRect_;
+    label.rasterDirty_ = true;
 }
 
 }  // namespace bw

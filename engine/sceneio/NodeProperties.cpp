@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -13,12 +14,26 @@ namespace bw {
 
 PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,
                                std::string prefix)
-    : object_(object), source_(std::move(source)), path_(std::move(path)), prefix_(std::move(prefix)) {}
-
-bool PropertyReader::has(const char* key) {
-    known_.insert(key);
-    return object_.HasMember(key);
+    : object_(object), source_(std::move(source)), path_(std::move(path)), prefix_(std::move(prefix)) {
+    if (object_.IsObject()) known_.assign(object_.MemberCount(), false);
 }
+
+const rapidjson::Value* PropertyReader::find(const char* key) {
+    if (!object_.IsObject()) return nullptr;
+    const size_t length = std::strlen(key);
+    const rapidjson::Value* first = nullptr;
+    size_t i = 0;
+    // A repeated key counts as known everywhere; its first value is the one read.
+    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
+        if (it->name.GetStringLength() == length && std::memcmp(it->name.GetString(), key, length) == 0) {
+            known_[i] = true;
+            if (!first) first = &it->value;
+        }
+    }
+    return first;
+}
+
+bool PropertyReader::has(const char* key) { return find(key) != nullptr; }
 
 void PropertyReader::fail(const std::string& message) const {
     log(LogLevel::Error, "scene file %s: node %s: %s%s", source_.c_str(), path_.c_str(), prefix_.c_str(),
@@ -26,17 +41,21 @@ void PropertyReader::fail(const std::string& message) const {
 }
 
 void PropertyReader::reportUnknown(const char* const* reserved) const {
-    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it) {
+    if (!object_.IsObject()) return;
+    size_t i = 0;
+    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
+        if (known_[i]) continue;
         std::string key(it->name.GetString(), it->name.GetStringLength());
-        bool skip = known_.count(key) > 0;
+        bool skip = false;
         for (const char* const* r = reserved; !skip && r && *r; ++r) skip = key == *r;
         if (!skip) fail("unknown property \"" + key + "\" ignored");
     }
 }
 
 bool PropertyReader::readString(const char* key, std::string& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     if (!v.IsString()) {
         fail(std::string("\"") + key + "\" must be a string");
         return false;
@@ -46,8 +65,9 @@ bool PropertyReader::readString(const char* key, std::string& out) {
 }
 
 bool PropertyReader::readFloat(const char* key, float& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     // Beyond float range a number cannot be converted, so it is refused like a non-number.
     if (!v.IsNumber() || !(std::fabs(v.GetDouble()) <= FLT_MAX)) {
         fail(std::string("\"") + key + "\" must be a number");
@@ -58,8 +78,9 @@ bool PropertyReader::readFloat(const char* key, float& out) {
 }
 
 bool PropertyReader::readInt(const char* key, int& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     if (!v.IsInt()) {
         fail(std::string("\"") + key + "\" must be an integer");
         return false;
@@ -80,8 +101,9 @@ bool PropertyReader::readIntIn(const char* key, int low, int high, int& out) {
 }
 
 bool PropertyReader::readBool(const char* key, bool& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     if (!v.IsBool()) {
         fail(std::string("\"") + key + "\" must be true or false");
         return false;
@@ -91,8 +113,9 @@ bool PropertyReader::readBool(const char* key, bool& out) {
 }
 
 bool PropertyReader::readVec2(const char* key, Vec2& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     auto finite = [](const rapidjson::Value& n) { return n.IsNumber() && std::fabs(n.GetDouble()) <= FLT_MAX; };
     if (!v.IsArray() || v.Size() != 2 || !finite(v[0]) || !finite(v[1])) {
         fail(std::string("\"") + key + "\" must be [x, y]");
@@ -114,8 +137,9 @@ bool PropertyReader::readSize(const char* key, Size& out) {
 }
 
 bool PropertyReader::readColor(const char* key, Color3B& out) {
-    if (!has(key)) return false;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
     if (v.IsString()) {
         unsigned r, g, b;
         if (v.GetStringLength() == 7 && std::sscanf(v.GetString(), "#%02x%02x%02x", &r, &g, &b) == 3) {
@@ -151,8 +175,9 @@ bool PropertyReader::readChoice(const char* key, const char* const* choices, int
 }
 
 std::unique_ptr<PropertyReader> PropertyReader::nested(const char* key) {
-    if (!has(key)) return nullptr;
-    const auto& v = object_[key];
+    const rapidjson::Value* found = find(key);
+    if (!found) return nullptr;
+    const rapidjson::Value& v = *found;
     if (!v.IsObject()) {
         fail(std::string("\"") + key + "\" must be an object");
         return nullptr;
@@ -193,8 +218,8 @@ std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::strin
         if (Node* inner = (*it)->read(*node, p)) childParent = inner;
     }
 
-    if (p.has("children")) {
-        const auto& children = object["children"];
+    if (const rapidjson::Value* found = p.find("children")) {
+        const rapidjson::Value& children = *found;
         if (!children.IsArray()) {
             p.fail("\"children\" must be an array");
         } else {

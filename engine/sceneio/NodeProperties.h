@@ -5,8 +5,8 @@
 #include <rapidjson/document.h>
 
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -24,7 +24,12 @@ public:
 
     // True when the key is present; either way the key counts as known.
     bool has(const char* key);
-    bool isNumber(const char* key) { return has(key) && object_[key].IsNumber(); }
+    // The value of `key`, which then counts as known; null when absent.
+    const rapidjson::Value* find(const char* key);
+    bool isNumber(const char* key) {
+        const rapidjson::Value* v = find(key);
+        return v && v->IsNumber();
+    }
     const std::string& path() const { return path_; }
     const std::string& source() const { return source_; }
 
@@ -51,11 +56,13 @@ public:
     void reportUnknown(const char* const* reserved = nullptr) const;
 
 private:
+
     const rapidjson::Value& object_;
     std::string source_;
     std::string path_;
     std::string prefix_;
-    std::set<std::string> known_;
+    // One flag per member of the object, in member order: asked for by a read.
+    std::vector<bool> known_;
 };
 
 // Builds the node (and its children) described by `object`, in file `source`, below the
