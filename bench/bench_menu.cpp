@@ -1,8 +1,10 @@
 // The game scene and its menu, with the bundled data and the committed content:
-//   - building the whole game scene (its three scene files, sixteen level cards, the
-//     layers, the stage and character skeletons) with pictures and skeleton files already
-//     cached, as every build after the first finds them: at most 1.5 times a RapidJSON
-//     parse of the same scene-file texts, read from disk, in the same run;
+//   - building the whole game scene (the menu's three scene files and the seven play-screen
+//     panels it builds up front, sixteen level cards, the layers, the stage and character
+//     skeletons) with pictures and skeleton files already cached, as every build after the
+//     first finds them: at most 1.5 times a RapidJSON parse of the same scene-file texts,
+//     read from disk, in the same run. The skeleton files (about 440 KB of JSON) are parsed
+//     once per run and then shared, so neither side reads them;
 //   - one frame's update on the menu with the member and the trainer idling: at most 2 %
 //     of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
@@ -41,11 +43,15 @@ bool startWorld() {
     return true;
 }
 
-// The scene files one build reads: the main tree, the level card (cloned per chapter), the
-// toast.
+// Every scene file one build reads from disk: the main tree, the level card (cloned per
+// chapter), the toast and the play screen's panels.
 std::vector<std::string> sceneFilesOfOneBuild() {
-    const std::string csb = std::string(BRAWNLY_SOURCE_DIR) + "/res/csb/";
-    return {csb + "GameScene.csb", csb + "NodeLevelList.csb", csb + "NodeToast.csb"};
+    std::vector<std::string> paths;
+    for (const char* name : {"GameScene", "NodeLevelList", "NodeToast", "Completed", "Continue", "Graduation",
+                             "NewMember", "Pause", "Sns", "Upgrade"}) {
+        paths.push_back(std::string(BRAWNLY_SOURCE_DIR) + "/res/csb/" + name + ".csb");
+    }
+    return paths;
 }
 
 void BM_BuildGameScene(benchmark::State& state) {

@@ -25,7 +25,8 @@ const rapidjson::Value* PropertyReader::find(const char* key) {
     size_t i = 0;
     // A repeated key counts as known everywhere; its first value is the one read.
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
-        if (it->name.GetStringLength() == length && std::memcmp(it->name.GetString(), key, length) == 0) {
+        const char* name = it->name.GetString();
+        if (it->name.GetStringLength() == length && name[0] == key[0] && std::memcmp(name, key, length) == 0) {
             known_[i] = true;
             if (!first) first = &it->value;
         }
@@ -136,16 +137,36 @@ bool PropertyReader::readSize(const char* key, Size& out) {
     return true;
 }
 
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#rrggbb" (either case) into `out`; false for anything else.
+bool parseHexColor(const char* text, size_t length, Color3B& out) {
+    if (length != 7 || text[0] != '#') return false;
+    uint8_t channels[3];
+    for (int i = 0; i < 3; ++i) {
+        int high = hexDigit(text[1 + 2 * i]), low = hexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return false;
+        channels[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    out = {channels[0], channels[1], channels[2]};
+    return true;
+}
+
+}  // namespace
+
 bool PropertyReader::readColor(const char* key, Color3B& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     if (v.IsString()) {
-        unsigned r, g, b;
-        if (v.GetStringLength() == 7 && std::sscanf(v.GetString(), "#%02x%02x%02x", &r, &g, &b) == 3) {
-            out = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
-            return true;
-        }
+        if (parseHexColor(v.GetString(), v.GetStringLength(), out)) return true;
     } else if (v.IsArray() && v.Size() == 3) {
         bool good = true;
         for (auto& c : v.GetArray()) good = good && c.IsInt() && c.GetInt() >= 0 && c.GetInt() <= 255;

@@ -29,11 +29,13 @@ constexpr float kButtonColumn = 240, kButtonRow = 218;
 
 std::string cardName(int c) { return "List_" + std::to_string(c); }
 
-std::string levelButtonName(int c, int j) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "Button_Level_%02d_%02d", c, j);
-    return buffer;
+// "%02d" without a formatter: the names are made for every level button twice per build.
+std::string twoDigits(int v) {
+    if (v >= 0 && v < 100) return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return std::to_string(v);
 }
+
+std::string levelButtonName(int c, int j) { return "Button_Level_" + twoDigits(c) + "_" + twoDigits(j); }
 
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
