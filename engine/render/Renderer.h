@@ -27,12 +27,6 @@ public:
     // Triangles of `texture` (null = solid colour); `indices` may be null for a plain list.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
-    // Pictures about to be drawn together (a skeleton's pages): a backend may decode those
-    // it has not uploaded yet side by side rather than one by one as they are drawn.
-    virtual void prepareTextures(const Texture* const* textures, int count) {
-        (void)textures;
-        (void)count;
-    }
     // Clipping to a world-space rectangle, nested by intersection.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;

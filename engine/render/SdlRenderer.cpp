@@ -125,6 +125,9 @@ Vec2 SdlRenderer::pixelToWorld(Vec2 pixel) {
 void SdlRenderer::beginFrame(Color4B clear) {
     updateViewport();
     clips_.clear();
+    ops_.clear();
+    frameVertices_.clear();
+    frameIndices_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -134,6 +137,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!window_) {
@@ -160,6 +164,9 @@ void SdlRenderer::forget(const Texture* texture) {
     if (it == uploaded_.end()) return;
     if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
     uploaded_.erase(it);
+    for (Op& op : ops_) {
+        if (op.texture == texture) op.kind = Op::Skip;
+    }
 }
 
 namespace {
@@ -217,38 +224,72 @@ void SdlRenderer::prepareTextures(const Texture* const* textures, int count) {
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
+    Op op;
+    op.kind = Op::Draw;
+    op.texture = texture;
+    op.firstVertex = static_cast<int>(frameVertices_.size());
+    op.vertexCount = vertexCount;
+    frameVertices_.resize(frameVertices_.size() + static_cast<size_t>(vertexCount));
+    SDL_Vertex* out = frameVertices_.data() + op.firstVertex;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position.x = offsetX_ + v.position.x * scaleX_;
+        out[i].position.y = pixelHeight_ - (offsetY_ + v.position.y * scaleY_);
+        out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord.x = v.uv.x;
+        out[i].tex_coord.y = v.uv.y;
+        op.opaqueColours = op.opaqueColours && v.color.a == 255;
+    }
+    if (software_ && texture && vertexCount % 4 == 0) avoidTransposedRectCopies(out, vertexCount / 4);
+    if (indices && indexCount > 0) {
+        op.firstIndex = static_cast<int>(frameIndices_.size());
+        op.indexCount = indexCount;
+        frameIndices_.insert(frameIndices_.end(), indices, indices + indexCount);
+    }
+    ops_.push_back(op);
+}
+
+void SdlRenderer::flush() {
+    // Every picture of the frame that is new to this renderer, decoded together first.
+    std::vector<const Texture*> pictures;
+    for (const Op& op : ops_) {
+        if (op.kind == Op::Draw && op.texture) pictures.push_back(op.texture);
+    }
+    prepareTextures(pictures.data(), static_cast<int>(pictures.size()));
+    for (const Op& op : ops_) {
+        if (op.kind == Op::Clip) {
+            const SDL_Rect clip{op.clipRect[0], op.clipRect[1], op.clipRect[2], op.clipRect[3]};
+            SDL_RenderSetClipRect(renderer_, op.clipped ? &clip : nullptr);
+        } else if (op.kind == Op::Draw) {
+            drawNow(op);
+        }
+    }
+    ops_.clear();
+    frameVertices_.clear();
+    frameIndices_.clear();
+}
+
+void SdlRenderer::drawNow(const Op& op) {
     Uploaded* up = nullptr;
-    if (texture) {
-        up = upload(texture);
+    if (op.texture) {
+        up = upload(op.texture);
         if (!up) return;
     }
     SDL_Texture* sdlTexture = up ? up->sdl : nullptr;
-    bool opaqueColours = true;
-    vertexScratch_.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex& out = vertexScratch_[static_cast<size_t>(i)];
-        out.position.x = offsetX_ + v.position.x * scaleX_;
-        out.position.y = pixelHeight_ - (offsetY_ + v.position.y * scaleY_);
-        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord.x = v.uv.x;
-        out.tex_coord.y = v.uv.y;
-        opaqueColours = opaqueColours && v.color.a == 255;
-    }
     // Opaque over anything is the source itself: blending would only cost time.
     if (up) {
-        bool blend = !(up->opaque && opaqueColours);
+        bool blend = !(up->opaque && op.opaqueColours);
         if (blend != up->blended) {
             SDL_SetTextureBlendMode(sdlTexture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             up->blended = blend;
         }
-    } else if (drawBlended_ == opaqueColours) {
-        drawBlended_ = !opaqueColours;
+    } else if (drawBlended_ == op.opaqueColours) {
+        drawBlended_ = !op.opaqueColours;
         SDL_SetRenderDrawBlendMode(renderer_, drawBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
-    if (software_ && sdlTexture && vertexCount % 4 == 0) avoidTransposedRectCopies(vertexCount / 4);
-    if (!indices) indexCount = 0;
-    if (SDL_RenderGeometry(renderer_, sdlTexture, vertexScratch_.data(), vertexCount, indices, indexCount) != 0) {
+    const int* indices = op.indexCount > 0 ? frameIndices_.data() + op.firstIndex : nullptr;
+    if (SDL_RenderGeometry(renderer_, sdlTexture, frameVertices_.data() + op.firstVertex, op.vertexCount, indices,
+                           op.indexCount) != 0) {
         log(LogLevel::Error, "drawing failed: %s", SDL_GetError());
     }
 }
@@ -258,9 +299,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 // of a hundredth of a pixel on one corner sends such quads down the triangle path instead.
 // Quads come as groups of four vertices (sprites alone, skeleton parts batched by page);
 // for any other mesh of 4n vertices the shift is invisible.
-void SdlRenderer::avoidTransposedRectCopies(int quadCount) {
+void SdlRenderer::avoidTransposedRectCopies(SDL_Vertex* quads, int quadCount) {
     for (int q = 0; q < quadCount; ++q) {
-        SDL_Vertex* v = vertexScratch_.data() + 4 * q;
+        SDL_Vertex* v = quads + 4 * q;
         float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
         bool uAlongY = std::abs(dx) < 1e-3f && std::abs(dy) >= 1e-3f && v[1].tex_coord.x != v[0].tex_coord.x;
         if (uAlongY) v[2].position.x += 0.01f;
@@ -268,11 +309,14 @@ void SdlRenderer::avoidTransposedRectCopies(int quadCount) {
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    Op op;
+    op.kind = Op::Clip;
+    op.clipped = !clips_.empty();
+    if (op.clipped) {
+        const SDL_Rect& clip = clips_.back();
+        op.clipRect[0] = clip.x, op.clipRect[1] = clip.y, op.clipRect[2] = clip.w, op.clipRect[3] = clip.h;
     }
+    ops_.push_back(op);
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
@@ -301,6 +345,7 @@ void SdlRenderer::captureNextFrame() {
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
+    if (!ops_.empty()) flush();  // drawn outside beginFrame/endFrame
     SDL_Surface* shot = surface_;
     if (window_) {
         if (!capture_) {
@@ -319,6 +364,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
 }
 
 bool SdlRenderer::saveScreenshotArea(const std::string& path, const Rect& worldArea) {
+    if (!ops_.empty()) flush();  // drawn outside beginFrame/endFrame
     SDL_Surface* shot = window_ ? capture_ : surface_;
     if (!shot) return saveScreenshot(path);  // it says why
     auto x0 = static_cast<int>(std::lround(offsetX_ + worldArea.minX() * scaleX_));

@@ -35,7 +35,6 @@ public:
     void endFrame() override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
-    void prepareTextures(const Texture* const* textures, int count) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void captureNextFrame() override;
@@ -51,6 +50,9 @@ public:
     Vec2 worldToPixel(Vec2 world);
     // Pixel rectangle (x, y, w, h; y down) the design area covers.
     Rect getDesignViewport();
+    // Decodes together the pictures among `textures` that are not uploaded yet (each
+    // frame's end does so for the pictures it draws; callers may do it ahead of a frame).
+    void prepareTextures(const Texture* const* textures, int count);
     // SDL textures currently uploaded (for tests and stats).
     size_t uploadedTextureCount() const {
         return static_cast<size_t>(std::count_if(uploaded_.begin(), uploaded_.end(),
@@ -62,7 +64,7 @@ private:
     void updateViewport();
     void forget(const Texture* texture);
     void applyClip();
-    void avoidTransposedRectCopies(int quadCount);
+    void avoidTransposedRectCopies(SDL_Vertex* quads, int quadCount);
 
     struct Uploaded {
         SDL_Texture* sdl = nullptr;
@@ -71,6 +73,19 @@ private:
         bool blended = true;   // the blend mode last set on `sdl`
     };
     Uploaded* upload(const Texture* texture);
+
+    // A frame is recorded, then drawn at its end, so that every picture it needs for the
+    // first time can be decoded together before any is drawn.
+    struct Op {
+        enum Kind { Draw, Clip, Skip } kind = Skip;
+        const Texture* texture = nullptr;  // Draw (null: solid colour)
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool opaqueColours = true;
+        bool clipped = false;  // Clip: to clipRect, or none
+        int clipRect[4] = {0, 0, 0, 0};  // x, y, w, h
+    };
+    void flush();
+    void drawNow(const Op& op);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -87,7 +102,9 @@ private:
     std::vector<SDL_Rect> clips_;
     std::unordered_map<const Texture*, Uploaded> uploaded_;
     int observerId_ = 0;
-    std::vector<SDL_Vertex> vertexScratch_;
+    std::vector<Op> ops_;
+    std::vector<SDL_Vertex> frameVertices_;  // pixel positions, as SDL draws them
+    std::vector<int> frameIndices_;
 };
 
 }  // namespace bw

@@ -1,6 +1,5 @@
 #include "engine/skeleton/SkeletonNode.h"
 
-#include <algorithm>
 
 #include "engine/render/Texture.h"
 
@@ -44,23 +43,13 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint8_t opacity
     buildDrawList(skeleton_, world, {color.r, color.g, color.b, opacity}, drawList_);
     const auto& pages = skeleton_.getData().pages;
     if (pageTextures_.size() != pages.size()) pageTextures_.assign(pages.size(), std::nullopt);
-    // The pages this pose draws, decoded together when they are new to the renderer.
-    drawnPages_.clear();
     for (const auto& batch : drawList_.batches) {
         if (batch.page < 0 || batch.page >= static_cast<int>(pages.size())) continue;
         auto& texture = pageTextures_[batch.page];
         if (!texture) texture = TextureCache::getInstance()->addImage(pages[batch.page].image);
-        if (*texture && std::find(drawnPages_.begin(), drawnPages_.end(), *texture) == drawnPages_.end()) {
-            drawnPages_.push_back(*texture);
-        }
-    }
-    if (drawnPages_.size() > 1) renderer.prepareTextures(drawnPages_.data(), static_cast<int>(drawnPages_.size()));
-    for (const auto& batch : drawList_.batches) {
-        if (batch.page < 0 || batch.page >= static_cast<int>(pages.size())) continue;
         // A missing page picture was logged by the cache; draw nothing rather than blocks.
-        const Texture* texture = *pageTextures_[batch.page];
-        if (!texture) continue;
-        renderer.drawTriangles(texture, &drawList_.vertices[batch.firstVertex], batch.vertexCount,
+        if (!*texture) continue;
+        renderer.drawTriangles(*texture, &drawList_.vertices[batch.firstVertex], batch.vertexCount,
                                &drawList_.indices[batch.firstIndex], batch.indexCount);
     }
 }

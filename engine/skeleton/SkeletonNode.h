@@ -79,7 +79,6 @@ private:
     SkeletonDrawList drawList_;
     // Page pictures as looked up on first draw (nullptr: missing, already logged).
     std::vector<std::optional<const Texture*>> pageTextures_;
-    std::vector<const Texture*> drawnPages_;  // scratch: the pages of one draw
 };
 
 }  // namespace bw
