@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/World.h"
 #include "engine/base/Color.h"
+#include "engine/base/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "support/TestWorld.h"
@@ -37,6 +39,13 @@ protected:
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
         WorldTest::TearDown();
+    }
+
+    // Makes the game's res/ folder (fonts) a search path, once.
+    void useGameResources() {
+        auto& paths = FileUtils::getInstance()->getSearchPaths();
+        std::string res = FileUtils::getInstance()->getResourceRoot() + "/res";
+        if (std::find(paths.begin(), paths.end(), res) == paths.end()) FileUtils::getInstance()->addSearchPath("res");
     }
 
     Scene& scene() { return *Director::getInstance()->getRunningScene(); }

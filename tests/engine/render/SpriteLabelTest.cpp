@@ -20,9 +20,7 @@ class SpritesAndLabels : public test::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        auto& paths = FileUtils::getInstance()->getSearchPaths();
-        std::string res = FileUtils::getInstance()->getResourceRoot() + "/res";
-        if (std::find(paths.begin(), paths.end(), res) == paths.end()) FileUtils::getInstance()->addSearchPath("res");
+        useGameResources();
     }
     // How many pixels of the shot's rows [y0, y1) are brighter than black.
     int litPixels(int y0, int y1) const {

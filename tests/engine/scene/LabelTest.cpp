@@ -22,9 +22,7 @@ class LabelTest : public test::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        auto& paths = FileUtils::getInstance()->getSearchPaths();
-        std::string res = FileUtils::getInstance()->getResourceRoot() + "/res";
-        if (std::find(paths.begin(), paths.end(), res) == paths.end()) FileUtils::getInstance()->addSearchPath("res");
+        useGameResources();
     }
     // The texture starts empty (version 1) and goes up by one per rasterisation.
     static unsigned rasters(const Label& label) { return label.getTexture() ? label.getTexture()->getVersion() - 1 : 0; }
