@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "lottery"))
 
 import palette as P  # noqa: E402
 from artkit import Svg  # noqa: E402
-from skelkit import Anim, attachment, bone, show, slot  # noqa: E402
+from shapekit import ray_fan, star  # noqa: E402
+from skelkit import Effect, effects_skeleton, show  # noqa: E402
 
 NEON_W, NEON_H = 440, 170
 
@@ -51,25 +52,9 @@ def _neon(lit):
     return s
 
 
-def _star(color, size=90):
-    s = Svg(size, size)
-    c = size / 2
-    pts = []
-    for i in range(10):
-        r = (c - 6) if i % 2 == 0 else (c - 6) * 0.45
-        a = math.radians(-90 + i * 36)
-        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
-    s.polygon(pts, fill=color, stroke_width=4)
-    return s
-
-
 def _burst():
     s = Svg(400, 400)
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        b = math.radians(i * 22.5 + 9)
-        s.polygon([(200, 200), (200 + 200 * math.cos(a), 200 + 200 * math.sin(a)),
-                   (200 + 200 * math.cos(b), 200 + 200 * math.sin(b))], outline=False, fill=P.SUN[1], opacity=0.8)
+    ray_fan(s, 200, 16, 9, fill=P.SUN[1], opacity=0.8)
     s.circle(200, 200, 60, outline=False, fill=P.WHITE, opacity=0.9)
     return s
 
@@ -92,8 +77,8 @@ def parts():
     return {
         "menu_neon_off": _neon(False),
         "menu_neon_on": _neon(True),
-        "menu_star_sun": _star(P.SUN[0]),
-        "menu_star_teal": _star(P.TEAL[0]),
+        "menu_star_sun": star(P.SUN[0], 90, 6),
+        "menu_star_teal": star(P.TEAL[0], 90, 6),
         "menu_burst": _burst(),
         "menu_glow": _glow(),
         "menu_bit_0": _bit(P.SKY[0]),
@@ -103,24 +88,8 @@ def parts():
     }
 
 
-class _Effect:
-    def __init__(self, name, duration):
-        self.name = name
-        self.bones = [bone(name)]
-        self.slots = []
-        self.skin = {}
-        self.anim = Anim(duration)
-
-    def part(self, key, region, x=0, y=0, width=None, height=None):
-        n = "%s_%s" % (self.name, key)
-        self.bones.append(bone(n, self.name, x=x, y=y))
-        self.slots.append(slot(n, n))
-        self.skin[n] = {region: attachment(region, width, height)}
-        return n
-
-
 def _neon_off():
-    e = _Effect("neon_off", 3.0)
+    e = Effect("neon_off", 3.0)
     sign = e.part("sign", "menu_neon_off")
     # A dim sign that flickers twice a loop.
     e.anim.slot(sign, show("menu_neon_off"), alpha=[(0, 1), (1.2, 1), (1.25, 0.6), (1.3, 1), (2.4, 1), (2.43, 0.7),
@@ -129,7 +98,7 @@ def _neon_off():
 
 
 def _neon_on():
-    e = _Effect("neon_on", 0.6333)
+    e = Effect("neon_on", 0.6333)
     sign = e.part("sign", "menu_neon_on")
     glow = e.part("glow", "menu_glow", width=620, height=320)
     e.anim.slot(glow, show("menu_glow"), alpha=[(0, 0), (0.1, 0.8), (0.6333, 0)], rgb="ff9ab8")
@@ -141,7 +110,7 @@ def _neon_on():
 
 
 def _room_clear():
-    e = _Effect("room_clear", 2.0)
+    e = Effect("room_clear", 2.0)
     burst = e.part("burst", "menu_burst", width=900, height=900)
     e.anim.slot(burst, show("menu_burst"), alpha=[(0, 0), (0.2, 1), (1.4, 0.8), (2.0, 0)])
     e.anim.bone(burst, scale=[(0, 0.2), (0.4, 1.1), (2.0, 1.3)], rotate=[(0, 0), (2.0, -60)])
@@ -158,7 +127,7 @@ def _room_clear():
 
 
 def _room_new():
-    e = _Effect("room_new", 2.0)
+    e = Effect("room_new", 2.0)
     glow = e.part("glow", "menu_glow", width=1400, height=1400)
     e.anim.slot(glow, show("menu_glow"), alpha=[(0, 0), (0.3, 1), (1.2, 0.9), (2.0, 0)], rgb="ffe68a")
     e.anim.bone(glow, scale=[(0, 0.2), (0.5, 1.0), (2.0, 1.4)])
@@ -180,11 +149,4 @@ def _effects():
 
 
 def skeleton():
-    bones, slots, skin, anims = [], [], {}, {}
-    for e in _effects():
-        e.bones[0]["parent"] = "root"
-        bones += e.bones
-        slots += e.slots
-        skin.update(e.skin)
-        anims[e.name] = e.anim.data()
-    return {"bones": bones, "slots": slots, "skins": {"default": skin}, "animations": anims}
+    return effects_skeleton(_effects())

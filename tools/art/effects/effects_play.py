@@ -14,11 +14,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "ingame"))
 
 import palette  # noqa: E402
 from artkit import Svg  # noqa: E402
-from shapes import note_symbol, star_points  # noqa: E402
+from shapekit import ray_fan, star_points  # noqa: E402
 
 
 # ---- pictures ----
@@ -70,12 +69,7 @@ def badge():
 
 def rays():
     s = Svg(460, 460)
-    for i in range(12):
-        a = math.radians(i * 30)
-        b = math.radians(i * 30 + 11)
-        s.polygon([(230, 230), (230 + 230 * math.cos(a), 230 + 230 * math.sin(a)),
-                   (230 + 230 * math.cos(b), 230 + 230 * math.sin(b))], outline=False,
-                  fill=palette.SUN[1], opacity=0.75)
+    ray_fan(s, 230, 12, 11, fill=palette.SUN[1], opacity=0.75)
     return s
 
 

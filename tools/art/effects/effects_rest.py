@@ -14,7 +14,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "lottery"))
 
 import palette as P  # noqa: E402
 from artkit import Svg  # noqa: E402
-from skelkit import Anim, attachment, bone, show, slot  # noqa: E402
+from shapekit import ray, star  # noqa: E402
+from skelkit import Effect, effects_skeleton, show  # noqa: E402
 
 
 def _ring(color, r=80, width=14):
@@ -30,24 +31,6 @@ def _sparkle(color=P.WHITE, size=70):
     s.path("M %g 2 Q %g %g %g %g Q %g %g %g %g Q %g %g 2 %g Q %g %g %g 2 Z" % (
         c, c + 4, c - 4, size - 2, c, c + 4, c + 4, c, size - 2, c - 4, c + 4, c, c - 4, c - 4, c),
         outline=False, fill=color)
-    return s
-
-
-def _star(hue=P.SUN, size=80):
-    s = Svg(size, size)
-    c = size / 2
-    pts = []
-    for i in range(10):
-        r = (c - 5) if i % 2 == 0 else (c - 5) * 0.45
-        a = math.radians(-90 + i * 36)
-        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
-    s.polygon(pts, fill=hue[0], stroke_width=4)
-    return s
-
-
-def _ray():
-    s = Svg(140, 420)
-    s.polygon([(70, 420), (0, 0), (140, 0)], outline=False, fill=P.SUN[1], opacity=0.6)
     return s
 
 
@@ -99,8 +82,8 @@ def parts():
     return {
         "rest_ring": _ring(P.SUN[0]),
         "rest_sparkle": _sparkle(),
-        "rest_star": _star(),
-        "rest_ray": _ray(),
+        "rest_star": star(P.SUN[0], 80, 5),
+        "rest_ray": ray(140, 420, P.SUN[1], 0.6),
         "rest_heart": _heart(),
         "rest_white": _white(),
         "rest_beam": _beam(),
@@ -113,26 +96,8 @@ def parts():
     }
 
 
-class _Effect:
-    """One effect: its bones and slots (names prefixed) and its animation."""
-
-    def __init__(self, name, duration=None):
-        self.name = name
-        self.bones = [bone(name)]
-        self.slots = []
-        self.skin = {}
-        self.anim = Anim(duration)
-
-    def part(self, key, region, x=0, y=0, rotation=0, width=None, height=None, parent=None):
-        n = "%s_%s" % (self.name, key)
-        self.bones.append(bone(n, parent or self.name, x=x, y=y, rotation=rotation))
-        self.slots.append(slot(n, n))
-        self.skin[n] = {region: attachment(region, width, height)}
-        return n
-
-
 def _hint_highlight():
-    e = _Effect("hint_highlight", 1.0)
+    e = Effect("hint_highlight", 1.0)
     ring = e.part("ring", "rest_ring")
     e.anim.slot(ring, show("rest_ring"), alpha=[(0, 1), (0.6, 0.8), (1.0, 0)])
     e.anim.bone(ring, scale=[(0, 0.6), (0.5, 1.2), (1.0, 1.5)])
@@ -146,7 +111,7 @@ def _hint_highlight():
 
 
 def _hint_unlock():
-    e = _Effect("hint_unlock", 1.3333)
+    e = Effect("hint_unlock", 1.3333)
     ring = e.part("ring", "rest_ring")
     e.anim.slot(ring, show("rest_ring", 0.6), alpha=[(0.6, 1), (1.3333, 0)])
     e.anim.bone(ring, scale=[(0.6, 0.2), (1.0, 0.9), (1.3333, 1.1)])
@@ -157,7 +122,7 @@ def _hint_unlock():
 
 
 def _effect_light_1():
-    e = _Effect("effect_light_1", 4.0)
+    e = Effect("effect_light_1", 4.0)
     for i in range(8):
         r = e.part("ray_%d" % i, "rest_ray", rotation=i * 45)
         e.anim.slot(r, show("rest_ray"), alpha=[(0, 0.5), (2.0, 0.9), (4.0, 0.5)])
@@ -171,7 +136,7 @@ SWAG_SPOTS = {1: (-150, 470), 2: (150, 470), 3: (0, 520), 4: (-70, 200), 5: (70,
 
 
 def _effect_swag(n):
-    e = _Effect("effect_swag_%d" % n, 1.2)
+    e = Effect("effect_swag_%d" % n, 1.2)
     cx, cy = SWAG_SPOTS[n]
     for i in range(6):
         s = e.part("star_%d" % i, "rest_star" if i % 2 else "rest_sparkle", x=cx, y=cy)
@@ -187,7 +152,7 @@ def _effect_swag(n):
 
 
 def _graduation():
-    e = _Effect("graduation", 3.0)
+    e = Effect("graduation", 3.0)
     for i in range(16):
         x = -480 + (i * 67) % 960
         c = e.part("bit_%d" % i, "rest_confetti_%d" % (i % 4), x=x, y=1000)
@@ -207,14 +172,14 @@ def _graduation():
 
 
 def _graduation_flash():
-    e = _Effect("graduation_flash", 0.6667)
+    e = Effect("graduation_flash", 0.6667)
     w = e.part("white", "rest_white", y=960, width=1080, height=1920)
     e.anim.slot(w, show("rest_white"), alpha=[(0, 1), (0.15, 1), (0.6667, 0)])
     return e
 
 
 def _textup():
-    e = _Effect("textup", 2.0)
+    e = Effect("textup", 2.0)
     for i in range(4):
         h = e.part("heart_%d" % i, "rest_heart", x=-380 + i * 60)
         t0 = i * 0.25  # the last heart still fades out within the 2 s
@@ -225,7 +190,7 @@ def _textup():
 
 
 def _new_door():
-    e = _Effect("new_door", 1.0)
+    e = Effect("new_door", 1.0)
     b = e.part("beam", "rest_beam", y=-200)
     e.anim.slot(b, show("rest_beam"), alpha=[(0, 0), (0.5, 1)])
     e.anim.bone(b, scale=[(0, 0.1, 1), (0.5, 1, 1)])
@@ -237,7 +202,7 @@ def _new_door():
 
 
 def _new_think():
-    e = _Effect("new_think", 2.4333)
+    e = Effect("new_think", 2.4333)
     b = e.part("bubble", "rest_bubble", x=230, y=620)
     e.anim.slot(b, show("rest_bubble", 0.1), alpha=[(0.1, 0), (0.3, 1), (1.6, 1), (1.9, 0)])
     e.anim.bone(b, scale=[(0.1, 0.2), (0.35, 1.1), (0.45, 1)])
@@ -245,7 +210,7 @@ def _new_think():
 
 
 def _tap():
-    e = _Effect("tap", 1.0)
+    e = Effect("tap", 1.0)
     h = e.part("hand", "rest_hand")
     ring = e.part("ring", "rest_ring", x=-10, y=80)
     e.anim.slot(h, show("rest_hand"))
@@ -262,13 +227,4 @@ def _effects():
 
 
 def skeleton():
-    bones, slots, skin, anims = [], [], {}, {}
-    for e in _effects():
-        for b in e.bones:
-            if b.get("parent") == e.name and b["name"] == e.name:
-                b["parent"] = "root"
-        bones += e.bones
-        slots += e.slots
-        skin.update(e.skin)
-        anims[e.name] = e.anim.data()
-    return {"bones": bones, "slots": slots, "skins": {"default": skin}, "animations": anims}
+    return effects_skeleton(_effects())

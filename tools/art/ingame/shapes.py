@@ -1,18 +1,8 @@
 """Shapes the play screen's pictures and effects share: the four note symbols and a round
 button base."""
-import math
-
 import palette
 from artkit import Svg
-
-
-def star_points(cx, cy, outer, inner, points=5, turn=-90):
-    pts = []
-    for i in range(points * 2):
-        r = outer if i % 2 == 0 else inner
-        a = math.radians(turn + i * 180.0 / points)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
+from shapekit import star_points
 
 
 def note_symbol(s, shape, cx, cy, r, **kw):

@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import palette as P  # noqa: E402
 from artkit import Svg  # noqa: E402
+from shapekit import ray, star  # noqa: E402
 from skeleton_build import write_skeleton  # noqa: E402
 from skelkit import Anim, attachment, bone, show, slot  # noqa: E402
 
@@ -71,24 +72,6 @@ def cart_picture():
     return s
 
 
-def star_picture(hue=P.SUN, size=90):
-    s = Svg(size, size)
-    c = size / 2
-    pts = []
-    for i in range(10):
-        r = (c - 6) if i % 2 == 0 else (c - 6) * 0.45
-        a = math.radians(-90 + i * 36)
-        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
-    s.polygon(pts, fill=hue[0], stroke_width=4)
-    return s
-
-
-def ray_picture():
-    s = Svg(160, 760)
-    s.polygon([(80, 760), (0, 0), (160, 0)], outline=False, fill=P.SUN[1], opacity=0.55)
-    return s
-
-
 def spotlight_picture():
     s = Svg(640, 140)
     s.ellipse(320, 70, 314, 64, outline=False, fill=P.SUN[1], opacity=0.55)
@@ -127,7 +110,7 @@ def lottery_module():
         @staticmethod
         def parts():
             return {"box": box_picture(), "lid": lid_picture(), "parachute": parachute_picture(),
-                    "cart": cart_picture(), "star": star_picture(), "ray": ray_picture(),
+                    "cart": cart_picture(), "star": star(P.SUN[0], 90, 6), "ray": ray(160, 760, P.SUN[1], 0.55),
                     "spotlight": spotlight_picture(), "burst": burst_picture()}
 
         @staticmethod
@@ -253,7 +236,7 @@ def coin_module():
 
         @staticmethod
         def parts():
-            return {"coin": coin_picture(), "sparkle": sparkle_picture(), "star": star_picture(P.SUN, 70)}
+            return {"coin": coin_picture(), "sparkle": sparkle_picture(), "star": star(P.SUN[0], 70, 6)}
 
         @staticmethod
         def skeleton():

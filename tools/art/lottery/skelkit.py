@@ -115,3 +115,33 @@ class Anim:
         if self.duration:
             d["duration"] = self.duration
         return d
+
+
+class Effect:
+    """One effect of the shared effect skeleton: a bone named `name`, a child bone and slot
+    per part (named `name`_key, empty in the setup pose) and the effect's one animation."""
+
+    def __init__(self, name, duration):
+        self.name = name
+        self.bones = [bone(name)]
+        self.slots = []
+        self.skin = {}
+        self.anim = Anim(duration)
+
+    def part(self, key, region, x=0, y=0, rotation=0, width=None, height=None, parent=None):
+        n = "%s_%s" % (self.name, key)
+        self.bones.append(bone(n, parent or self.name, x=x, y=y, rotation=rotation))
+        self.slots.append(slot(n, n))
+        self.skin[n] = {region: attachment(region, width, height)}
+        return n
+
+
+def effects_skeleton(effects):
+    """The skeleton data of `effects`, one animation each, named as the effect."""
+    bones, slots, skin, anims = [], [], {}, {}
+    for e in effects:
+        bones += e.bones
+        slots += e.slots
+        skin.update(e.skin)
+        anims[e.name] = e.anim.data()
+    return {"bones": bones, "slots": slots, "skins": {"default": skin}, "animations": anims}
