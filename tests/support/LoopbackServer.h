@@ -67,4 +67,7 @@ private:
     std::vector<std::thread> connections_;
 };
 
+// A 127.0.0.1 port nothing listens on: bound once to learn a free number, then closed.
+int closedPort();
+
 }  // namespace bw::test

@@ -12,11 +12,7 @@
 #include <set>
 #include <string>
 
-#include <arpa/inet.h>
 #include <cjson/cJSON.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "DataTestSupport.h"
 #include "support/LoopbackServer.h"
@@ -33,6 +29,8 @@
 #include "engine/scene/Scene.h"
 
 namespace {
+
+using bw::test::closedPort;
 
 // How the server answers one data file.
 enum class Answer { Serve, Refuse, Garbage, GarbageOnce, NotAnArray };
@@ -118,19 +116,6 @@ private:
     std::map<std::string, int> hits_;
     bw::test::LoopbackServer server_;  // last: stopped first, while the routes' state lives
 };
-
-// A loopback port nothing listens on: bound once to learn a free number, then closed.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class NetworkManagerTest : public datatest::DataTest {
 protected:

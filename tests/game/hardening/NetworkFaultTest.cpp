@@ -3,10 +3,6 @@
 // and the tables are exactly those of the bundled data.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cjson/cJSON.h>
@@ -31,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Server = bw::test::LoopbackServer;
+using bw::test::closedPort;
 
 enum class Fault {
     Refused, NotFound, ServerError, Reset, Truncated, Garbage, Html, Empty, EmptyObject, EmptyArray, NulByte,
@@ -107,19 +104,6 @@ const std::string& gzipBomb() {
         return out;
     }();
     return bomb;
-}
-
-// A loopback port nothing listens on.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
 }
 
 // Answers a faulty file as `fault` says; serves the bundled copy of every other file.
