@@ -227,6 +227,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     Op op;
     op.kind = Op::Draw;
     op.texture = texture;
+    op.underClip = !clips_.empty();
     op.firstVertex = static_cast<int>(frameVertices_.size());
     op.vertexCount = vertexCount;
     frameVertices_.resize(frameVertices_.size() + static_cast<size_t>(vertexCount));
@@ -249,14 +250,42 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     ops_.push_back(op);
 }
 
+bool SdlRenderer::coversTarget(const Op& op) const {
+    if (op.kind != Op::Draw || op.texture || !op.opaqueColours || op.underClip) return false;
+    if (op.vertexCount != 4 || op.indexCount != 6) return false;
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!std::equal(kQuad, kQuad + 6, frameIndices_.begin() + op.firstIndex)) return false;
+    const SDL_Vertex* v = frameVertices_.data() + op.firstVertex;
+    // Corners in order round an axis-aligned rectangle: each step moves along one axis.
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& a = v[i].position;
+        const SDL_FPoint& b = v[(i + 1) % 4].position;
+        if ((a.x == b.x) == (a.y == b.y)) return false;
+    }
+    const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    return x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(pixelWidth_) && y1 >= static_cast<float>(pixelHeight_);
+}
+
 void SdlRenderer::flush() {
+    // What lies under an opaque solid rectangle over the whole target is never seen: the
+    // frame starts there, and pictures only drawn beneath it are not decoded or uploaded.
+    size_t first = 0;
+    for (size_t i = ops_.size(); i-- > 0;) {
+        if (coversTarget(ops_[i])) {
+            first = i;
+            break;
+        }
+    }
     // Every picture of the frame that is new to this renderer, decoded together first.
     std::vector<const Texture*> pictures;
-    for (const Op& op : ops_) {
-        if (op.kind == Op::Draw && op.texture) pictures.push_back(op.texture);
+    for (size_t i = first; i < ops_.size(); ++i) {
+        if (ops_[i].kind == Op::Draw && ops_[i].texture) pictures.push_back(ops_[i].texture);
     }
     prepareTextures(pictures.data(), static_cast<int>(pictures.size()));
-    for (const Op& op : ops_) {
+    // Skipped clips leave none set, as the covering rectangle was drawn with.
+    for (size_t i = first; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
         if (op.kind == Op::Clip) {
             const SDL_Rect clip{op.clipRect[0], op.clipRect[1], op.clipRect[2], op.clipRect[3]};
             SDL_RenderSetClipRect(renderer_, op.clipped ? &clip : nullptr);

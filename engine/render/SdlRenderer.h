@@ -81,11 +81,13 @@ private:
         const Texture* texture = nullptr;  // Draw (null: solid colour)
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         bool opaqueColours = true;
+        bool underClip = false;  // Draw: a clip was set
         bool clipped = false;  // Clip: to clipRect, or none
         int clipRect[4] = {0, 0, 0, 0};  // x, y, w, h
     };
     void flush();
     void drawNow(const Op& op);
+    bool coversTarget(const Op& op) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

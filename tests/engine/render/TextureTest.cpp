@@ -9,6 +9,7 @@
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Panel.h"
 
 namespace bw {
 namespace {
@@ -55,6 +56,38 @@ TEST_F(Pictures, PreparedTogetherEachGetsItsOwnPixelsAndABrokenOneOneLine) {
     // Already uploaded: preparing them again decodes nothing.
     renderer().prepareTextures(pages.data(), static_cast<int>(pages.size()));
     for (Sprite* s : sprites) EXPECT_FALSE(s->getTexture()->holdsPixels());
+}
+
+// A picture hidden under an opaque solid panel over the whole frame is neither decoded nor
+// drawn; one that may show through (a translucent or smaller panel) is.
+TEST_F(Pictures, HiddenUnderAnOpaquePanelOverTheFrameNotDecoded) {
+    struct Case {
+        const char* name;
+        Size panel;
+        uint8_t opacity;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"opaque over all", {100, 200}, 255, false},
+        {"translucent", {100, 200}, 128, true},
+        {"smaller than the frame", {100, 150}, 255, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpDrawing(100, 200, 100, 200);
+        Sprite* under = scene().addChild(Sprite::create(makePicture("under.png", 40, 40, {255, 0, 0, 255})));
+        under->setPosition(50, 100);
+        Panel* panel = scene().addChild(Panel::create());
+        panel->setAnchorPoint({0, 0});
+        panel->setContentSize(c.panel);
+        panel->setBackgroundColor({0, 0, 255}, c.opacity);
+        shoot();
+        EXPECT_EQ(under->getTexture()->isDecoded(), c.decoded);
+        const uint8_t red = c.opacity == 255 ? 0 : 127;
+        EXPECT_NEAR(pixel(50, 100).r, red, 1);
+        EXPECT_NEAR(pixel(50, 100).b, c.opacity == 255 ? 255 : 128, 1);
+        resetWorld();
+    }
 }
 
 }  // namespace
