@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/render/RenderTestSupport.h"
@@ -95,6 +97,42 @@ TEST_F(LabelTest, OutOfRangeValuesAreClampedWithALineNamingTheNode) {
         ASSERT_NE(t, nullptr);
         EXPECT_LE(static_cast<double>(t->getWidth()) * t->getHeight(), Label::kMaxRasterPixels);
     }
+}
+
+TEST_F(LabelTest, AClonePaintsWhatAFreshLabelPaintsAndMeasuresOutliveNoFont) {
+    setUpDrawing(400, 400, 400, 400);
+    auto makeLabel = [] {
+        auto label = Label::createWithTTF("", kFont, 36);
+        label->enableOutline({0, 0, 0, 255}, 3);
+        label->setDimensions(220, 0);
+        label->setHorizontalAlignment(TextHAlignment::Right);
+        label->setString("Lift the heavy bar\nthen rest");
+        return label;
+    };
+    Label* fresh = scene().addChild(makeLabel());
+    Label* copy = scene().addChild(std::unique_ptr<Label>(static_cast<Label*>(fresh->clone().release())));
+    fresh->setPosition(200, 300);
+    copy->setPosition(200, 100);
+    shoot();
+    EXPECT_EQ(copy->getContentSize(), fresh->getContentSize());
+    ASSERT_TRUE(fresh->getTexture() && fresh->getTexture()->getSurface());
+    ASSERT_TRUE(copy->getTexture() && copy->getTexture()->getSurface());
+    const SDL_Surface* a = fresh->getTexture()->getSurface();
+    const SDL_Surface* b = copy->getTexture()->getSurface();
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    for (int y = 0; y < a->h; ++y) {
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
+                              static_cast<const uint8_t*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4), 0)
+            << "row " << y;
+    }
+
+    // Widths are kept per open font; once the fonts close, a font opened afterwards (maybe
+    // at the same address) at another size measures afresh.
+    float small = Label::createWithTTF("Dumbbells", kFont, 30)->getContentSize().width;
+    FontCache::getInstance()->clear();
+    float large = Label::createWithTTF("Dumbbells", kFont, 60)->getContentSize().width;
+    EXPECT_NEAR(large, 2 * small, 0.1f * small);
 }
 
 }  // namespace

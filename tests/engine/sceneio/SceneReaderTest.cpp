@@ -77,6 +77,7 @@ TEST_F(SceneReader, ABadPropertyOrKindLogsOneLineNamingFileNodeAndPropertyAndThe
         {"{\"name\": \"B\", \"kind\": \"Gizmo\"}", "node A/B: unknown kind \"Gizmo\""},
         {"{\"name\": \"B\", \"position\": [1]}", "node A/B: \"position\" must be [x, y]"},
         {"{\"name\": \"B\", \"opacity\": 300}", "node A/B: \"opacity\" must be 0..255"},
+        {"{\"name\": \"B\", \"color\": \"#12ab4z\"}", "node A/B: \"color\" must be \"#rrggbb\" or [r, g, b]"},
         {"{\"name\": \"B\", \"kind\": \"Text\", \"hAlign\": \"middle\"}", "\"hAlign\" must be left, center or right"},
         {"{\"name\": \"B\", \"children\": {\"name\": \"C\"}}", "node A/B: \"children\" must be an array"},
         {"{\"name\": \"B\", \"kind\": \"Button\", \"title\": {\"size\": \"big\"}}", "node A/B: title: \"size\" must be a number"},
