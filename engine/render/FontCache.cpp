@@ -7,7 +7,7 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/base/World.h"
@@ -51,7 +51,8 @@ struct FontCache::Impl {
     // Each font file is read once; every size and outline opens from these bytes, which
     // live as long as the fonts made from them.
     std::map<std::string, std::shared_ptr<const std::string>> files;  // resolved path -> bytes
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;   // (resolved path, size, outline)
+    // resolved path -> (size, outline) -> font; looked up by path without copying it
+    std::map<std::string, std::map<std::pair<int, int>, TTF_Font*>, std::less<>> fonts;
     // Content names already found on disk; names not found are looked up again (a search
     // path may be added later) and logged once.
     std::unordered_map<std::string, std::string> resolved;
@@ -63,7 +64,9 @@ struct FontCache::Impl {
     std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths;
 
     ~Impl() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        for (auto& [path, sizes] : fonts) {
+            for (auto& [key, font] : sizes) TTF_CloseFont(font);
+        }
     }
 
     const std::string* bytesOf(const std::string& path) {
@@ -76,15 +79,19 @@ struct FontCache::Impl {
     }
 
     TTF_Font* open(const std::string& path, int size, int outline) {
-        auto key = std::make_tuple(path, size, outline);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        const std::pair<int, int> key{size, outline};
+        auto file = fonts.find(path);
+        if (file != fonts.end()) {
+            if (auto it = file->second.find(key); it != file->second.end()) return it->second;
+        }
         const std::string* bytes = bytesOf(path);
         if (!bytes || bytes->empty()) return nullptr;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font) return nullptr;
         TTF_SetFontOutline(font, outline);
-        fonts.emplace(key, font);
+        if (file == fonts.end()) file = fonts.emplace(path, std::map<std::pair<int, int>, TTF_Font*>{}).first;
+        file->second.emplace(key, font);
         return font;
     }
 };
@@ -107,20 +114,26 @@ int FontCache::textWidth(TTF_Font* font, const std::string& text) {
     return w;
 }
 
-size_t FontCache::size() const { return impl_ ? impl_->fonts.size() : 0; }
+size_t FontCache::size() const {
+    size_t count = 0;
+    if (impl_) {
+        for (const auto& [path, sizes] : impl_->fonts) count += sizes.size();
+    }
+    return count;
+}
 
 TTF_Font* FontCache::getFont(const std::string& file, int pixelSize, int outline) {
     if (!ensureTtf()) return nullptr;
     if (pixelSize < 1) pixelSize = 1;
     if (outline < 0) outline = 0;
     Impl& state = impl();
-    std::string path;
-    if (auto it = state.resolved.find(file); it != state.resolved.end()) {
-        path = it->second;
-    } else {
-        path = FileUtils::getInstance()->fullPathForFilename(file);
-        if (!path.empty()) state.resolved.emplace(file, path);
+    auto it = state.resolved.find(file);
+    if (it == state.resolved.end()) {
+        std::string found = FileUtils::getInstance()->fullPathForFilename(file);
+        if (!found.empty()) it = state.resolved.emplace(file, std::move(found)).first;
     }
+    static const std::string kNotFound;
+    const std::string& path = it != state.resolved.end() ? it->second : kNotFound;
     if (!path.empty()) {
         if (TTF_Font* font = state.open(path, pixelSize, outline)) return font;
         if (state.reported.insert(file).second)
