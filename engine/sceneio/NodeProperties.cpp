@@ -15,12 +15,22 @@ namespace bw {
 PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,
                                std::string prefix)
     : object_(object), source_(std::move(source)), path_(std::move(path)), prefix_(std::move(prefix)) {
-    if (object_.IsObject()) known_.assign(object_.MemberCount(), false);
+    if (!object_.IsObject()) return;
+    known_.assign(object_.MemberCount(), false);
+    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it) {
+        presentKeys_ |= keyBit(it->name.GetString(), it->name.GetStringLength());
+    }
+}
+
+// One of 64 bits by a key's length and first letter: a read of a key this object cannot
+// hold (most reads: each kind asks for every property it knows) skips the member scan.
+uint64_t PropertyReader::keyBit(const char* key, size_t length) {
+    return uint64_t{1} << ((length * 7 + static_cast<unsigned char>(length ? key[0] : 0)) & 63);
 }
 
 const rapidjson::Value* PropertyReader::find(const char* key) {
-    if (!object_.IsObject()) return nullptr;
     const size_t length = std::strlen(key);
+    if (!(presentKeys_ & keyBit(key, length))) return nullptr;
     const rapidjson::Value* first = nullptr;
     size_t i = 0;
     // A repeated key counts as known everywhere; its first value is the one read.
@@ -231,12 +241,13 @@ std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::strin
     node->setName(name);
 
     // Base kinds read first: a widget's own size rule may then override a node's.
-    std::vector<const NodeKind*> chain;
-    forEachKindUpward(kind, [&](const NodeKind& k) { chain.push_back(&k); });
+    const NodeKind* chain[32];
+    int count = 0;
+    forEachKindUpward(kind, [&](const NodeKind& k) { chain[count++] = &k; });
     Node* childParent = node.get();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!(*it)->read) continue;
-        if (Node* inner = (*it)->read(*node, p)) childParent = inner;
+    for (int i = count - 1; i >= 0; --i) {
+        if (!chain[i]->read) continue;
+        if (Node* inner = chain[i]->read(*node, p)) childParent = inner;
     }
 
     if (const rapidjson::Value* found = p.find("children")) {

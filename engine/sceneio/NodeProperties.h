@@ -4,6 +4,7 @@
 // is skipped; the rest of the node and of the file still loads.
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,11 @@ private:
     std::string source_;
     std::string path_;
     std::string prefix_;
+    static uint64_t keyBit(const char* key, size_t length);
+
     // One flag per member of the object, in member order: asked for by a read.
     std::vector<bool> known_;
+    uint64_t presentKeys_ = 0;  // keyBit of every member
 };
 
 // Builds the node (and its children) described by `object`, in file `source`, below the
