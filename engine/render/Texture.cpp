@@ -133,7 +133,45 @@ void Texture::replaceSurface(SDL_Surface* surface) {
 struct TextureCache::Impl {
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::unordered_set<std::string> reportedMissing;
+    std::unique_ptr<Texture> missing;
 };
+
+namespace {
+
+// A 64 x 64 checker of pink and white in a dark frame: loud enough to be seen as a fault,
+// and never mistaken for art.
+constexpr int kMissingSide = 64;
+constexpr int kMissingSquare = 8;
+constexpr uint8_t kFrame[4] = {40, 30, 60, 255};
+constexpr uint8_t kPink[4] = {255, 64, 160, 255};
+constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
+
+SDL_Surface* makeMissingPicture() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kMissingSide, kMissingSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    for (int y = 0; y < kMissingSide; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < kMissingSide; ++x) {
+            const bool frame = x < 2 || y < 2 || x >= kMissingSide - 2 || y >= kMissingSide - 2;
+            const bool pink = ((x / kMissingSquare) + (y / kMissingSquare)) % 2 == 0;
+            const uint8_t* rgba = frame ? kFrame : pink ? kPink : kWhite;
+            std::copy(rgba, rgba + 4, row + x * 4);
+        }
+    }
+    return surface;
+}
+
+}  // namespace
+
+Texture* TextureCache::missingPicture() {
+    auto& state = impl();
+    if (!state.missing) state.missing = std::make_unique<Texture>("<missing picture>", makeMissingPicture());
+    return state.missing.get();
+}
+
+bool TextureCache::isMissingPicture(const Texture* texture) const {
+    return texture && impl_ && impl_->missing && texture == impl_->missing.get();
+}
 
 TextureCache::Impl& TextureCache::impl() {
     if (!impl_) impl_ = std::make_shared<Impl>();
@@ -143,7 +181,9 @@ TextureCache::Impl& TextureCache::impl() {
 size_t TextureCache::size() const { return impl_ ? impl_->textures.size() : 0; }
 
 void TextureCache::removeAll() {
-    if (impl_) impl_->textures.clear();
+    if (!impl_) return;
+    impl_->textures.clear();
+    impl_->missing.reset();
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
@@ -153,7 +193,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
         if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
-        return nullptr;
+        return missingPicture();
     }
     // Only the header now: the size is all a sprite needs until it is drawn.
     int width = 0, height = 0;
@@ -161,7 +201,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (!readPngSize(path, width, height, error)) {
         if (state.reportedMissing.insert(name).second)
             log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), error.c_str());
-        return nullptr;
+        return missingPicture();
     }
     auto texture = std::make_unique<Texture>(name, path, width, height);
     Texture* raw = texture.get();

@@ -70,8 +70,13 @@ void removeTextureDestroyObserver(int id);
 // Textures by content name, loaded on first use.
 class TextureCache : public Singleton<TextureCache> {
 public:
-    // The texture for a content name, or nullptr (one log line per missing name).
+    // The texture for a content name. A name that is missing or is no picture logs one line
+    // and gets the shared missing-picture texture, so the gap shows on screen; nullptr only
+    // for an empty name.
     Texture* addImage(const std::string& name);
+    // The checkered stand-in that addImage gives for a missing picture.
+    Texture* missingPicture();
+    bool isMissingPicture(const Texture* texture) const;
     // Drops every cached texture (renderers must drop theirs first).
     void removeAll();
     size_t size() const;

@@ -51,19 +51,22 @@ TEST_F(SpritesAndLabels, SpriteTakesThePictureSizeAndCentreAnchor) {
     EXPECT_EQ(copied->getContentSize(), Size(8, 40));
 }
 
-TEST_F(SpritesAndLabels, MissingPictureLogsOneLineAndGivesAnEmptySprite) {
+TEST_F(SpritesAndLabels, MissingPictureLogsOneLineAndShowsTheCheckeredStandIn) {
     setUpDrawing(100, 200, 100, 200);
     LogCapture capture;
     auto a = Sprite::create("code/no_such_picture.png");
     auto b = Sprite::create("code/no_such_picture.png");
     EXPECT_EQ(capture.count("no_such_picture.png"), 1);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getTexture(), nullptr);
-    EXPECT_EQ(a->getContentSize(), Size());
+    EXPECT_TRUE(TextureCache::getInstance()->isMissingPicture(a->getTexture()));
+    EXPECT_EQ(b->getTexture(), a->getTexture());
+    EXPECT_EQ(a->getContentSize(), Size(64, 64));
     EXPECT_EQ(a->getTextureName(), "code/no_such_picture.png");
+    a->setPosition(50, 100);
     scene().addChild(std::move(a));
-    shoot();  // draws nothing, crashes nothing
-    EXPECT_EQ(pixel(50, 100), (Color4B{0, 0, 0, 255}));
+    shoot();
+    EXPECT_NE(pixel(50, 100), (Color4B{0, 0, 0, 255})) << "the gap shows on screen";
+    EXPECT_EQ(pixel(5, 5), (Color4B{0, 0, 0, 255}));
 }
 
 // Pictures are measured on load and decoded when first drawn. A file that is no PNG is
@@ -77,7 +80,7 @@ TEST_F(SpritesAndLabels, PicturesDecodeWhenFirstDrawnAndBrokenOnesSayWhichOnce) 
     writeFile(dir() + "/cut.png", bytes.substr(0, bytes.size() / 2));  // the header survives
     writeFile(dir() + "/text.png", "not a picture");
     LogCapture capture;
-    EXPECT_EQ(Sprite::create(dir() + "/text.png")->getTexture(), nullptr);
+    EXPECT_TRUE(TextureCache::getInstance()->isMissingPicture(Sprite::create(dir() + "/text.png")->getTexture()));
     EXPECT_EQ(capture.count("text.png"), 1);
     Sprite* shown = scene().addChild(Sprite::create(good));
     shown->setPosition(25, 100);

@@ -75,7 +75,7 @@ TEST_F(Buttons, EachStateShowsItsPictureOrTheNormalOneTinted) {
     }
 }
 
-TEST_F(Buttons, SizeFollowsTheNormalPictureUntilSetAndMissingPicturesDrawNothing) {
+TEST_F(Buttons, SizeFollowsTheNormalPictureUntilSetAndMissingPicturesShowTheStandIn) {
     auto b = Button::create(picture("wide.png", kNormal, 120, 30));
     EXPECT_EQ(b->getContentSize(), Size(120, 30));
     b->loadTextureNormal(picture("tall.png", kNormal, 30, 90));
@@ -94,9 +94,9 @@ TEST_F(Buttons, SizeFollowsTheNormalPictureUntilSetAndMissingPicturesDrawNothing
     int clicks = 0;
     placed->addClickEventListener([&](Widget*) { ++clicks; });
     shoot();
-    EXPECT_FALSE(lit(pixelAt(kCentre)));
+    EXPECT_TRUE(lit(pixelAt(kCentre))) << "the missing picture's stand-in shows";
     tap(kCentre);
-    EXPECT_EQ(clicks, 1) << "a button without pictures still works";
+    EXPECT_EQ(clicks, 1) << "a button without its pictures still works";
 }
 
 TEST_F(Buttons, TitleIsCentredInItsColourAndCopiedByClones) {

@@ -50,7 +50,7 @@ TEST_F(Panels, BackgroundColourFillsTheContentWithItsOwnOpacityUnderTheNodeOpaci
     EXPECT_FALSE(lit(pixelAt({250, 400})));
 }
 
-TEST_F(Panels, BackgroundPictureStretchesOverTheContentAndAMissingOneDrawsNothing) {
+TEST_F(Panels, BackgroundPictureStretchesOverTheContentAndAMissingOneShowsTheStandIn) {
     Panel* p = addPanel();
     // 10 × 4 picture, left half white, right half blue: stretched, the halves meet at x = 250.
     p->setBackgroundImage(makePicture("bg.png", 10, 4, {255, 255, 255, 255}, {0, 0, 255, 255}));
@@ -71,7 +71,7 @@ TEST_F(Panels, BackgroundPictureStretchesOverTheContentAndAMissingOneDrawsNothin
     EXPECT_EQ(capture.count("no_such_panel.png"), 1);
     EXPECT_EQ(p->getBackgroundImage(), "ui/no_such_panel.png");
     shoot();
-    EXPECT_FALSE(lit(pixelAt({250, 400})));
+    EXPECT_TRUE(lit(pixelAt({250, 400}))) << "the missing picture's stand-in shows";
     p->setBackgroundImage(makePicture("bg2.png", 2, 2, {255, 255, 255, 255}));
     p->setBackgroundImage("");
     shoot();
