@@ -21,6 +21,7 @@
 #include "engine/base/Settings.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonDrawList.h"
+#include "engine/skeleton/SkeletonJson.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "BareSdlFrame.h"
 #include "BenchSkeleton.h"
 #include "TempDir.h"

@@ -12,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/skeleton/SkeletonDrawList.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "BenchSkeleton.h"
 #include "TempDir.h"
 

@@ -7,7 +7,6 @@
 
 #include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
-#include "engine/render/HeadlessRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Texture.h"
 
@@ -59,10 +58,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
     r->observerId_ = addTextureDestroyObserver([raw = r.get()](const Texture* t) { raw->forget(t); });
     r->updateViewport();
     return r;
-}
-
-std::unique_ptr<Renderer> createHeadlessRenderer(int pixelWidth, int pixelHeight) {
-    return SdlRenderer::createOffscreen(pixelWidth, pixelHeight);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -426,19 +421,6 @@ bool SdlRenderer::saveScreenshotArea(const std::string& path, const Rect& worldA
         capture_ = nullptr;
     }
     return ok;
-}
-
-}  // namespace bw
-
-namespace bw {
-
-Size headlessPixelSize(int width, int height, int maxSide) {
-    if (width <= 0 || height <= 0) return {0, 0};
-    int longer = std::max(width, height);
-    if (longer <= maxSide) return {static_cast<float>(width), static_cast<float>(height)};
-    double k = static_cast<double>(maxSide) / longer;
-    return {static_cast<float>(std::max(1L, std::lround(width * k))),
-            static_cast<float>(std::max(1L, std::lround(height * k)))};
 }
 
 }  // namespace bw

@@ -1,5 +1,5 @@
-// Solving IK constraints: one bone aims at its target; two bones (a parent and its child)
-// bend at the joint so the child's tip reaches the target, or reach straight towards it.
+#include "engine/skeleton/IkConstraint.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -15,6 +15,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/skeleton/IkConstraint.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace bw {
@@ -110,31 +111,6 @@ private:
     const RegionAttachment* attachment_ = nullptr;
     std::string attachmentName_;
     Color4B color_, setupColor_;
-};
-
-class IkConstraint {
-public:
-    const IkConstraintData& getData() const { return *data_; }
-    const std::string& getName() const { return data_->name; }
-    Bone& getTarget() const { return *target_; }
-    void setTarget(Bone& target);
-    float getMix() const { return mix_; }
-    // 0 = the animated pose, 1 = fully solved.
-    void setMix(float mix);
-    bool getBendPositive() const { return bendPositive_; }
-    void setBendPositive(bool positive);
-
-private:
-    friend class Skeleton;
-    // Turns the constrained bones' applied rotations towards the target (world transforms
-    // must be current).
-    void solve(const Affine& root);
-    Skeleton* skeleton_ = nullptr;
-    const IkConstraintData* data_ = nullptr;
-    std::vector<Bone*> bones_;
-    Bone* target_ = nullptr;
-    float mix_ = 1;
-    bool bendPositive_ = true;
 };
 
 class Skeleton {

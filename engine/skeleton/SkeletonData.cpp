@@ -5,6 +5,7 @@
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonJson.h"
 
 namespace bw {
 

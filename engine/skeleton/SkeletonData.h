@@ -92,12 +92,6 @@ private:
     mutable std::unordered_set<std::string> reported_;
 };
 
-// Parses skeleton JSON against `atlas`; `fileName` names the file in log lines. Broken
-// structure (bad JSON, a bone whose parent is unknown, a slot on an unknown bone, ...) gives
-// nullptr and one log line; a bad item inside an animation or skin is skipped with a line.
-std::shared_ptr<const SkeletonData> parseSkeletonData(const std::string& json, const Atlas& atlas,
-                                                      const std::string& fileName);
-
 // The data for a skeleton file and its atlas (content names), loaded once and shared until
 // the world is reset. Never null: a file that cannot be loaded gives an empty skeleton
 // (one log line naming the file).

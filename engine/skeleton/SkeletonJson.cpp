@@ -1,4 +1,5 @@
-// Reading skeleton JSON (the format is described in docs/skeleton-format.md).
+#include "engine/skeleton/SkeletonJson.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>

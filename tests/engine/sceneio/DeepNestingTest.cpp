@@ -10,6 +10,7 @@
 #include "engine/sceneio/SceneReader.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "support/TestWorld.h"
 
 namespace bw {

@@ -7,6 +7,7 @@
 
 #include "SkeletonFixture.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonJson.h"
 
 namespace bw {
 namespace {

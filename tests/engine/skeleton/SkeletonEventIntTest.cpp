@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "support/TestWorld.h"
 
 namespace bw {

@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Widget.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "outgame/OutGameLayer.h"
 
 namespace playtest {
