@@ -138,15 +138,19 @@ def render(svg, png_path, svg_path=None):
     _rasterise(text, png_path)
 
 
-def pack_atlas(parts, atlas_path, image_base, page_size=1024, padding=2):
+def pack_atlas(parts, atlas_path, image_base, page_size=1024, padding=2, group=None):
     """Packs named pictures into atlas pages and writes the atlas file and its pages.
 
     parts: {region name: Svg}. Pages are named image_base + ".png", image_base + "2.png", ...
     beside the atlas file; regions are placed on shelves, tallest first, with `padding`
-    clear pixels around each (drawing filters across region edges). Returns the atlas dict.
+    clear pixels around each (drawing filters across region edges). `group` (region name ->
+    key) keeps pictures drawn together on pages of their own, so a frame that shows one
+    group decodes only its pages. A page is as tall as its content, rounded up to a power
+    of two (texture coordinates stay exact). Returns the atlas dict.
     """
-    items = sorted(parts.items(), key=lambda kv: (-kv[1].height, -kv[1].width, kv[0]))
-    pages = []  # each: {"placed": [(name, svg, x, y)], "shelves": [[y, h, x_end]]}
+    group = group or (lambda name: "")
+    items = sorted(parts.items(), key=lambda kv: (group(kv[0]), -kv[1].height, -kv[1].width, kv[0]))
+    pages = []  # each: {"group": key, "placed": [(name, svg, x, y)], "shelves": [[y, h, x_end]]}
 
     def place(page, w, h):
         for shelf in page["shelves"]:
@@ -164,12 +168,13 @@ def pack_atlas(parts, atlas_path, image_base, page_size=1024, padding=2):
         w, h = int(round(svg.width)), int(round(svg.height))
         if w + 2 * padding > page_size or h + 2 * padding > page_size:
             raise SystemExit("%s: %dx%d does not fit a %d page" % (name, w, h, page_size))
+        key = group(name)
         for page in pages:
-            spot = place(page, w, h)
+            spot = page["group"] == key and place(page, w, h)
             if spot:
                 break
         else:
-            page = {"placed": [], "shelves": []}
+            page = {"group": key, "placed": [], "shelves": []}
             pages.append(page)
             spot = place(page, w, h)
         page["placed"].append((name, svg, spot[0], spot[1]))
@@ -178,7 +183,8 @@ def pack_atlas(parts, atlas_path, image_base, page_size=1024, padding=2):
     atlas = {"pages": []}
     for i, page in enumerate(pages):
         image = image_base + (".png" if i == 0 else "%d.png" % (i + 1))
-        used_h = max(y + s.height for _, s, _, y in page["placed"]) + padding
+        # Whole pixels, as placed: a fractional picture height must not double the page.
+        used_h = max(y + int(round(s.height)) for _, s, _, y in page["placed"]) + padding
         height = 1
         while height < used_h:
             height *= 2

@@ -140,9 +140,15 @@ def animations():
     return {name: anims.timelines(keys) for name, keys in sorted(anims.all_animations().items())}
 
 
+def body_type_group(region):
+    """Body types 2 and 3 on pages of their own: a member on screen wears one body type
+    and the face, so a frame decodes the default skin's pages and at most one more type's."""
+    return region[:3] if region[:3] in ("t2_", "t3_") else ""
+
+
 def write(base, skeleton, pics):
     name = os.path.basename(base)
-    pack_atlas(pics, base + ".atlas", name)
+    pack_atlas(pics, base + ".atlas", name, group=body_type_group)
     with open(base + ".json", "w") as f:
         json.dump(skeleton, f, separators=(",", ":"))
         f.write("\n")
