@@ -176,10 +176,11 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         }
         log(LogLevel::Warn, "save store %s is read-only; nothing of this run will be saved", path_.c_str());
     } else {
-        // Only a file known to be ours is changed. WAL with synchronous=FULL: each commit is
-        // fsynced to the log before the set returns, so an acknowledged value survives both a
-        // killed process and a power cut.
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        // Only a file known to be ours is changed. WAL with synchronous=NORMAL: each commit is
+        // in the log (the kernel's page cache) before the set returns, so an acknowledged value
+        // survives a killed process; only a power cut may lose the last commits, never the
+        // file. The log is fsynced at each checkpoint.
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "journal mode");
     }
     if (!hasKv) {
