@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
@@ -40,19 +41,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
         log(LogLevel::Error, "offscreen renderer needs a positive size, got %d x %d", pixelWidth, pixelHeight);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pixels come from calloc: a block this large is fresh zeroed pages that cost
+    // nothing until the first frame is drawn, and a run that never draws never pays for
+    // them (SDL's own surfaces are cleared with a memset, which touches every page).
+    const size_t pitch = static_cast<size_t>(pixelWidth) * 4;
+    void* pixels = std::calloc(static_cast<size_t>(pixelHeight), pitch);
+    SDL_Surface* surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, pixelWidth, pixelHeight, 32,
+                                                                      static_cast<int>(pitch), SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
     if (!surface) {
-        log(LogLevel::Error, "cannot create a %d x %d offscreen surface: %s", pixelWidth, pixelHeight, SDL_GetError());
+        log(LogLevel::Error, "cannot create a %d x %d offscreen surface: %s", pixelWidth, pixelHeight,
+            pixels ? SDL_GetError() : "out of memory");
+        std::free(pixels);
         return nullptr;
     }
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) {
         log(LogLevel::Error, "cannot create the offscreen renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
+        std::free(pixels);
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->surface_ = surface;
+    r->surfacePixels_ = pixels;
     r->renderer_ = sdl;
     r->software_ = true;
     r->observerId_ = addTextureDestroyObserver([raw = r.get()](const Texture* t) { raw->forget(t); });
@@ -69,6 +81,7 @@ SdlRenderer::~SdlRenderer() {
     if (capture_) SDL_FreeSurface(capture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    std::free(surfacePixels_);
 }
 
 void SdlRenderer::updateViewport() {

@@ -92,6 +92,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // offscreen target (owned)
+    void* surfacePixels_ = nullptr;    // its pixels (owned: the surface only points at them)
     bool software_ = false;
     // A window frame asked for by captureNextFrame, read back before it is presented.
     SDL_Surface* capture_ = nullptr;
