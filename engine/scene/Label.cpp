@@ -160,7 +160,7 @@ std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::
     label->text_ = text;
     label->fontFile_ = fontFile;
     label->fontSize_ = label->bounded("font size", fontSize, 1, kMaxFontSize);
-    label->relayout();
+    label->layoutChanged();
     return label;
 }
 
@@ -175,20 +175,20 @@ float Label::bounded(const char* what, float value, float low, float high) const
 void Label::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setFontFile(const std::string& fontFile) {
     if (fontFile == fontFile_) return;
     fontFile_ = fontFile;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setFontSize(float size) {
     size = bounded("font size", size, 1, kMaxFontSize);
     if (size == fontSize_) return;
     fontSize_ = size;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setTextColor(Color4B color) {
@@ -206,19 +206,19 @@ void Label::enableOutline(Color4B color, int width) {
     }
     outlineColor_ = color;
     outlineWidth_ = width;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment a) {
     if (a == hAlign_) return;
     hAlign_ = a;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setVerticalAlignment(TextVAlignment a) {
     if (a == vAlign_) return;
     vAlign_ = a;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -226,20 +226,39 @@ void Label::setDimensions(float width, float height) {
              height > 0 ? bounded("box height", height, 0, kMaxDimension) : 0.f);
     if (box == dimensions_) return;
     dimensions_ = box;
-    relayout();
+    layoutChanged();
 }
 
 void Label::setLineHeight(float height) {
     height = height > 0 || std::isnan(height) ? bounded("line height", height, 0, kMaxLineHeight) : 0.f;
     if (height == lineHeight_) return;
     lineHeight_ = height;
-    relayout();
+    layoutChanged();
 }
 
-// Line breaks, the text block and the content size at design size; no pixels. Layout code
-// reads the content size straight after a change, so this runs on every change.
-void Label::relayout() {
+void Label::layoutChanged() {
     rasterDirty_ = true;
+    layoutPending_ = true;
+    setContentSizePending();
+}
+
+void Label::settleContentSize() {
+    if (layoutPending_) relayout();
+    if (!(layoutBox_ == getContentSize())) {
+        setContentSize(layoutBox_);
+        onContentSizeChanged();
+    }
+}
+
+void Label::ensureLayout() {
+    getContentSize();  // settles a pending size, and the layout with it
+    if (layoutPending_) relayout();
+}
+
+// Line breaks, the text block and the box at design size; no pixels. Runs on the first ask
+// for the size or the first draw after a change, never for a label nobody looks at.
+void Label::relayout() {
+    layoutPending_ = false;
     lines_.clear();
     outlineUsed_ = 0;
     Size block;
@@ -271,10 +290,7 @@ void Label::relayout() {
     float y = vAlign_ == TextVAlignment::Bottom ? 0 : vAlign_ == TextVAlignment::Top ? box.height - block.height
                                                                                    : (box.height - block.height) / 2;
     textRect_ = Rect(x, y, block.width, block.height);
-    if (!(box == getContentSize())) {
-        setContentSize(box);
-        onContentSizeChanged();
-    }
+    layoutBox_ = box;
 }
 
 // The picture of the laid-out lines with every length multiplied by `scale` (pixels per
@@ -356,7 +372,9 @@ void Label::rasterise(float scale) {
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {
-    if (opacity == 0 || textRect_.size.width <= 0 || textRect_.size.height <= 0) return;
+    if (opacity == 0) return;
+    ensureLayout();
+    if ( textRect_.size.width <= 0 || textRect_.size.height <= 0) return;
     // Pixels per design unit where the label lands, on a ladder of eighth-octave steps
     // (rounded up): a label only re-rasterises when its drawn size moves a step, so a
     // scaling action costs a few rasterisations rather than one a frame.
@@ -396,10 +414,12 @@ void Label::copyPropertiesTo(Node& target) const {
     label.dimensions_ = dimensions_;
     label.lineHeight_ = lineHeight_;
     // The layout (and the content size the node copy took) depends only on the values
-    // above, so the copy takes it as it stands instead of measuring the text again.
+    // above, so the copy takes it as it stands, or pending as it is, instead of measuring.
+    label.layoutPending_ = layoutPending_;
     label.lines_ = lines_;
     label.outlineUsed_ = outlineUsed_;
     label.textRect_ = textRect_;
+    label.layoutBox_ = layoutBox_;
     label.rasterDirty_ = true;
 }
 

@@ -2,9 +2,10 @@
 // A text node rendered with a TTF font: size, text colour, outline, alignment inside fixed
 // dimensions, line height and several lines ("\n").
 //
-// Setters lay the text out at once (line breaks and the content size, in design units) but
-// rasterise nothing: the picture is made when the label is drawn, at the size it is drawn
-// in pixels, so any run of setters between two frames costs one rasterisation. Values
+// Setters only note the change: the text is laid out (line breaks and the content size, in
+// design units) when the size is first asked for or the label is drawn, and rasterised when
+// it is drawn, at the size it is drawn in pixels. So any run of setters between two frames
+// costs one layout and one rasterisation, and a label never shown measures nothing. Values
 // outside sane bounds (font size, outline, line height, box) are clamped with a log line
 // naming the node.
 #include <memory>
@@ -53,7 +54,7 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const { return lineHeight_; }
 
-    // The content size; always up to date (kept for callers that ask for it explicitly).
+    // The content size; exact whenever asked (kept for callers that ask for it explicitly).
     Size getContentSizeNow() const { return getContentSize(); }
     // The rendered text (null before the first draw); its version goes up by one per
     // rasterisation.
@@ -72,8 +73,12 @@ public:
 protected:
     std::unique_ptr<Node> newInstance() const override { return std::make_unique<Label>(); }
     void copyPropertiesTo(Node& target) const override;
+    void settleContentSize() override;
 
 private:
+    // After a change of a value the layout depends on.
+    void layoutChanged();
+    void ensureLayout();
     void relayout();
     void rasterise(float scale);
     float bounded(const char* what, float value, float low, float high) const;
@@ -88,7 +93,8 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::Center;
     Size dimensions_;
     float lineHeight_ = 0;
-    // Layout at design size, made by every setter.
+    // Layout at design size, made on the first ask after a change.
+    bool layoutPending_ = false;
     std::vector<std::string> lines_;
     int outlineUsed_ = 0;       // the outline after a font fallback (0 when it cannot be drawn)
     // Raster: the picture of lines_, made on draw at `rasterScale_` pixels per design unit.
@@ -97,6 +103,7 @@ private:
     bool reportedArea_ = false;
     std::unique_ptr<Texture> texture_;
     Rect textRect_;  // where the rendered text sits inside the content box
+    Size layoutBox_;  // the content size the layout gives
 };
 
 }  // namespace bw

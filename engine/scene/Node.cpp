@@ -249,7 +249,8 @@ Affine Node::getNodeToParentTransform() const {
     t.b = sn * scaleX_;
     t.c = -sn * scaleY_;
     t.d = cs * scaleY_;
-    Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    const Size size = getContentSize();
+    Vec2 anchorPx{anchor_.x * size.width, anchor_.y * size.height};
     t.tx = position_.x - (t.a * anchorPx.x + t.c * anchorPx.y);
     t.ty = position_.y - (t.b * anchorPx.x + t.d * anchorPx.y);
     return t;
@@ -277,8 +278,15 @@ Rect boundsOf(const Affine& t, Size s) {
 
 }  // namespace
 
-Rect Node::getBoundingBox() const { return boundsOf(getNodeToParentTransform(), contentSize_); }
-Rect Node::getWorldBoundingBox() const { return boundsOf(getNodeToWorldTransform(), contentSize_); }
+Rect Node::getBoundingBox() const { return boundsOf(getNodeToParentTransform(), getContentSize()); }
+Rect Node::getWorldBoundingBox() const { return boundsOf(getNodeToWorldTransform(), getContentSize()); }
+
+void Node::settlePendingContentSize() const {
+    contentSizePending_ = false;
+    // The size is a cache of the node's own properties, so working it out on a const path
+    // changes nothing a caller can see.
+    const_cast<Node*>(this)->settleContentSize();
+}
 
 Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
@@ -378,6 +386,7 @@ void Node::copyPropertiesTo(Node& target) const {
     target.position_ = position_;
     target.anchor_ = anchor_;
     target.contentSize_ = contentSize_;
+    target.contentSizePending_ = contentSizePending_;
     target.scaleX_ = scaleX_;
     target.scaleY_ = scaleY_;
     target.rotation_ = rotation_;

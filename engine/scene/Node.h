@@ -52,8 +52,16 @@ public:
     void setPositionY(float y) { position_.y = y; }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
-    Size getContentSize() const { return contentSize_; }
-    virtual void setContentSize(Size size) { contentSize_ = size; }
+    // A node whose size is costly to work out (text) may leave it pending: it is worked out
+    // on the first ask, so any run of changes in between measures nothing.
+    Size getContentSize() const {
+        if (contentSizePending_) settlePendingContentSize();
+        return contentSize_;
+    }
+    virtual void setContentSize(Size size) {
+        contentSizePending_ = false;
+        contentSize_ = size;
+    }
     // Uniform scale reads as the x scale.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
@@ -194,6 +202,11 @@ protected:
     virtual void copyPropertiesTo(Node& target) const;
     // Hook after the content size changed (layouts, backgrounds).
     virtual void onContentSizeChanged() {}
+    // Marks the content size out of date; the next getContentSize() calls
+    // settleContentSize() first, which sets it (a setContentSize() in between wins).
+    void setContentSizePending() { contentSizePending_ = true; }
+    bool isContentSizePending() const { return contentSizePending_; }
+    virtual void settleContentSize() {}
     // Adds to this node itself, never to the content host (for a host's own parts).
     Node* addOwnChild(std::unique_ptr<Node> child, int localZOrder);
 
@@ -205,12 +218,14 @@ private:
     void purgeStoppedActions();
     // Before work is added: a node that had none is news to the frame loop.
     void noteNewWork() const;
+    void settlePendingContentSize() const;
 
     std::string name_;
     int tag_ = -1;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
+    mutable bool contentSizePending_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     uint8_t opacity_ = 255;

@@ -55,7 +55,9 @@ void Text::setLineHeight(float height) {
     fitToLabel();
 }
 
-void Text::fitToLabel() {
+void Text::fitToLabel() { setContentSizePending(); }
+
+void Text::settleContentSize() {
     // Empty text has nothing to measure.
     if (label_->getString().empty() && label_->getDimensions() == Size()) {
         setContentSize(Size());

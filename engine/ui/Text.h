@@ -49,9 +49,10 @@ public:
 protected:
     std::unique_ptr<Node> newInstance() const override { return std::make_unique<Text>(); }
     void copyPropertiesTo(Node& target) const override;
+    void settleContentSize() override;
 
 private:
-    // The content size takes the label's.
+    // The content size takes the label's, when next asked for.
     void fitToLabel();
 
     std::unique_ptr<Label> label_;

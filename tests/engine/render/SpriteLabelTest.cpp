@@ -199,9 +199,9 @@ TEST_F(SpritesAndLabels, MissingFontLogsOneLineAndFallsBackToTheBundledFont) {
     LogCapture capture;
     auto a = Label::createWithTTF("Hello", "font/NoSuchFont.ttf", 24);
     auto b = Label::createWithTTF("Hello", "font/NoSuchFont.ttf", 24);
-    EXPECT_EQ(capture.count("NoSuchFont.ttf"), 1);
     EXPECT_EQ(a->getContentSize(), reference->getContentSize());
     EXPECT_EQ(b->getContentSize(), reference->getContentSize());
+    EXPECT_EQ(capture.count("NoSuchFont.ttf"), 1) << "one line, when the text is first measured";
 }
 
 TEST_F(SpritesAndLabels, BrokenFontFileFallsBackToo) {
@@ -210,8 +210,8 @@ TEST_F(SpritesAndLabels, BrokenFontFileFallsBackToo) {
     ASSERT_TRUE(writeFile(broken, "not a font"));
     LogCapture capture;
     auto label = Label::createWithTTF("Hello", broken, 24);
-    EXPECT_EQ(capture.count("broken.ttf"), 1);
     EXPECT_GT(label->getContentSize().width, 0);
+    EXPECT_EQ(capture.count("broken.ttf"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/Text.h"
 #include "engine/render/RenderTestSupport.h"
 
 namespace bw {
@@ -133,6 +134,48 @@ TEST_F(LabelTest, AClonePaintsWhatAFreshLabelPaintsAndMeasuresOutliveNoFont) {
     FontCache::getInstance()->clear();
     float large = Label::createWithTTF("Dumbbells", kFont, 60)->getContentSize().width;
     EXPECT_NEAR(large, 2 * small, 0.1f * small);
+}
+
+TEST_F(LabelTest, TextNobodyLooksAtIsNeverMeasuredYetEverySizeAskedForIsExact) {
+    setUpDrawing(200, 400, 200, 400);
+    auto build = [](const std::string& text) {
+        auto label = Label::createWithTTF("", kFont, 41);
+        label->enableOutline({0, 0, 0, 255}, 3);
+        label->setDimensions(150, 0);
+        label->setString(text);
+        return label;
+    };
+    const Size expected = build("Coins 1250")->getContentSize();  // measured: opens the fonts
+    FontCache::getInstance()->clear();
+
+    // Hidden labels and texts, a clone of each, a frame drawn: no font is even opened.
+    Node* hidden = scene().addChild(Node::create());
+    hidden->setVisible(false);
+    Label* label = hidden->addChild(build("Coins 1250"));
+    auto text = Text::create("Coins 1250", kFont, 41);
+    Text* shown = hidden->addChild(text->clone());
+    auto labelCopy = label->clone();
+    shoot();
+    EXPECT_EQ(FontCache::getInstance()->size(), 0u);
+
+    EXPECT_EQ(labelCopy->getContentSize(), expected) << "a clone of a label not yet laid out";
+    EXPECT_EQ(label->getContentSize(), expected);
+    EXPECT_GT(shown->getContentSize().width, 0);
+    EXPECT_EQ(shown->getContentSize(), text->getContentSize());
+    EXPECT_EQ(shown->getContentSize(), shown->getLabel().getContentSizeNow());
+
+    // A size set from outside holds until the text changes again, as it always has.
+    for (Node* node : {static_cast<Node*>(label), static_cast<Node*>(shown)}) {
+        SCOPED_TRACE(node->kind());
+        if (auto* l = dynamic_cast<Label*>(node)) l->setString("Coins 2500");
+        if (auto* t = dynamic_cast<Text*>(node)) t->setString("Coins 2500");
+        node->setContentSize({10, 10});
+        EXPECT_EQ(node->getContentSize(), Size(10, 10));
+        if (auto* l = dynamic_cast<Label*>(node)) l->setString("Coins 1250");
+        if (auto* t = dynamic_cast<Text*>(node)) t->setString("Coins 1250");
+        EXPECT_GT(node->getContentSize().width, 10);
+    }
+    EXPECT_EQ(label->getContentSize(), expected);
 }
 
 }  // namespace
