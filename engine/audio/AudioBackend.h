@@ -22,7 +22,8 @@ public:
     virtual bool load(const std::string& fullPath, std::string& error) = 0;
     // Length of a file in seconds, or a negative value when unknown.
     virtual double duration(const std::string& fullPath) = 0;
-    // Starts a loaded (or loadable) file under `id`; false (with `error`) when it cannot.
+    // Starts a loaded (or loadable) file under `id`; false (with `error`) when it cannot. An
+    // empty `error` means the reason was logged already (no sound library: sounds are off).
     virtual bool play(int id, const std::string& fullPath, bool loop, float volume, std::string& error) = 0;
     virtual void stop(int id) = 0;
     virtual void pause(int id) = 0;

@@ -128,7 +128,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
             s.loop = loop;
             s.volume = volume;
             world().sounds[id] = std::move(s);
-        } else {
+        } else if (!error.empty()) {
             log(LogLevel::Error, "audio: cannot play sound file %s: %s", path.c_str(), error.c_str());
         }
     }

@@ -40,7 +40,10 @@ bool NullAudioBackend::load(const std::string& fullPath, std::string& error) {
 double NullAudioBackend::lengthOf(const std::string& fullPath, std::string& error) {
     if (auto it = durations_.find(fullPath); it != durations_.end()) return it->second;
     if (!load(fullPath, error)) return -1;
-    double seconds = decodedSoundLength(fullPath, error);
+    bool noDecoder = false;
+    double seconds = decodedSoundLength(fullPath, error, noDecoder);
+    // Without SDL_mixer no sound plays; its one log line said so, each play stays quiet.
+    if (noDecoder) error.clear();
     if (seconds >= 0) durations_[fullPath] = seconds;
     return seconds;
 }

@@ -42,7 +42,8 @@ private:
         unsigned long startFrame = 0;
     };
     void ensureScheduled();
-    // The decoded length, cached; negative (with `error`) when it cannot be decoded.
+    // The decoded length, cached; negative (with `error`, empty when SDL_mixer is missing)
+    // when it cannot be decoded.
     double lengthOf(const std::string& fullPath, std::string& error);
 
     std::map<std::string, double> durations_;  // cache: real path -> seconds

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/EngineLoop.h"
 #include "engine/base/Log.h"
 
@@ -74,19 +75,21 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& error) {
         error = "SDL_AUDIODRIVER is 'dummy'";
         return nullptr;
     }
+    const MixerLibrary* mix = loadMixerLibrary(error);
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);  // without it MP3 files fail to load, each with its own log line
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
-        Mix_Quit();
+    mix->init(MIX_INIT_MP3);  // without it MP3 files fail to load, each with its own log line
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = SDL_GetError();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
-    Mix_AllocateChannels(kInitialChannels);
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix));
+    mix->allocateChannels(kInitialChannels);
     {
         std::lock_guard<std::mutex> lock(routing().mutex);
         routing().channelIds.assign(kInitialChannels, -1);
@@ -94,8 +97,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& error) {
     }
     routing().generation++;
     routing().backend = backend.get();
-    Mix_ChannelFinished(onChannelDone);
-    Mix_HookMusicFinished(onMusicDone);
+    mix->channelFinished(onChannelDone);
+    mix->hookMusicFinished(onMusicDone);
     return backend;
 }
 
@@ -107,13 +110,13 @@ SdlMixerBackend::~SdlMixerBackend() {
         routing().channelIds.assign(routing().channelIds.size(), -1);
         routing().musicId = -1;
     }
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_.channelFinished(nullptr);
+    mix_.hookMusicFinished(nullptr);
+    mix_.haltChannel(-1);
+    mix_.haltMusic();
     stopAllAndUncache();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.closeAudio();
+    mix_.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -127,18 +130,18 @@ bool SdlMixerBackend::isMusicFile(const std::string& fullPath) const {
 bool SdlMixerBackend::load(const std::string& fullPath, std::string& error) {
     if (isMusicFile(fullPath)) {
         if (music_.count(fullPath)) return true;
-        Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
+        Mix_Music* m = mix_.loadMusic(fullPath.c_str());
         if (!m) {
-            error = Mix_GetError();
+            error = SDL_GetError();
             return false;
         }
         music_[fullPath] = m;
         return true;
     }
     if (chunks_.count(fullPath)) return true;
-    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+    Mix_Chunk* c = mix_.loadWav(fullPath.c_str());
     if (!c) {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return false;
     }
     chunks_[fullPath] = c;
@@ -149,13 +152,13 @@ double SdlMixerBackend::duration(const std::string& fullPath) {
     std::string error;
     if (!load(fullPath, error)) return -1;
     if (auto it = music_.find(fullPath); it != music_.end()) {
-        double seconds = Mix_MusicDuration(it->second);
+        double seconds = mix_.musicDuration(it->second);
         if (seconds > 0) return seconds;
     }
     if (auto it = chunks_.find(fullPath); it != chunks_.end()) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
+        if (mix_.querySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
             int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
             return static_cast<double>(it->second->alen / frameBytes) / rate;
         }
@@ -179,9 +182,9 @@ bool SdlMixerBackend::start(int id, Voice& voice, std::string& error) {
             return false;
         }
         voice.channel = -1;
-        Mix_VolumeMusic(toMixVolume(voice.volume));
-        if (Mix_PlayMusic(music_[voice.path], 0) != 0) {
-            error = Mix_GetError();
+        mix_.volumeMusic(toMixVolume(voice.volume));
+        if (mix_.playMusic(music_[voice.path], 0) != 0) {
+            error = SDL_GetError();
             std::lock_guard<std::mutex> lock(routing().mutex);
             if (routing().musicId == id) routing().musicId = -1;
             return false;
@@ -193,9 +196,9 @@ bool SdlMixerBackend::start(int id, Voice& voice, std::string& error) {
     if (auto it = chunks_.find(voice.path); it != chunks_.end()) {
         chunk = it->second;
     } else {
-        chunk = Mix_LoadWAV(voice.path.c_str());
+        chunk = mix_.loadWav(voice.path.c_str());
         if (!chunk) {
-            error = Mix_GetError();
+            error = SDL_GetError();
             return false;
         }
         chunks_[voice.path] = chunk;
@@ -218,10 +221,10 @@ bool SdlMixerBackend::start(int id, Voice& voice, std::string& error) {
             ids[channel] = id;
         }
     }
-    if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel * 2);
-    Mix_Volume(channel, toMixVolume(voice.volume));
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
-        error = Mix_GetError();
+    if (channel >= mix_.allocateChannels(-1)) mix_.allocateChannels(channel * 2);
+    mix_.volume(channel, toMixVolume(voice.volume));
+    if (mix_.playChannel(channel, chunk, 0) < 0) {
+        error = SDL_GetError();
         std::lock_guard<std::mutex> lock(routing().mutex);
         if (routing().channelIds[channel] == id) routing().channelIds[channel] = -1;
         return false;
@@ -255,9 +258,9 @@ void SdlMixerBackend::halt(int id, const Voice& voice) {
     }
     if (!ours) return;  // it ended already; the end is on its way to the main thread
     if (voice.channel < 0) {
-        Mix_HaltMusic();
+        mix_.haltMusic();
     } else {
-        Mix_HaltChannel(voice.channel);
+        mix_.haltChannel(voice.channel);
     }
 }
 
@@ -272,9 +275,9 @@ void SdlMixerBackend::pause(int id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     if (it->second.channel < 0) {
-        Mix_PauseMusic();
+        mix_.pauseMusic();
     } else {
-        Mix_Pause(it->second.channel);
+        mix_.pause(it->second.channel);
     }
 }
 
@@ -282,9 +285,9 @@ void SdlMixerBackend::resume(int id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     if (it->second.channel < 0) {
-        Mix_ResumeMusic();
+        mix_.resumeMusic();
     } else {
-        Mix_Resume(it->second.channel);
+        mix_.resume(it->second.channel);
     }
 }
 
@@ -297,18 +300,18 @@ void SdlMixerBackend::setVolume(int id, float volume) {
     if (it == voices_.end()) return;
     it->second.volume = volume;
     if (it->second.channel < 0) {
-        Mix_VolumeMusic(toMixVolume(volume));
+        mix_.volumeMusic(toMixVolume(volume));
     } else {
-        Mix_Volume(it->second.channel, toMixVolume(volume));
+        mix_.volume(it->second.channel, toMixVolume(volume));
     }
 }
 
 void SdlMixerBackend::stopAllAndUncache() {
     for (auto& [id, voice] : voices_) halt(id, voice);
     voices_.clear();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : chunks_) mix_.freeChunk(chunk);
     chunks_.clear();
-    for (auto& [path, music] : music_) Mix_FreeMusic(music);
+    for (auto& [path, music] : music_) mix_.freeMusic(music);
     music_.clear();
 }
 

@@ -15,9 +15,12 @@ struct _Mix_Music;
 
 namespace bw {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public AudioBackend {
 public:
-    // Opens the default sound device; nullptr (with the reason in `error`) when there is none.
+    // Loads SDL_mixer (engine/audio/MixerLibrary.h) and opens the default sound device;
+    // nullptr (with the reason in `error`) when either fails.
     static std::unique_ptr<SdlMixerBackend> open(std::string& error);
     ~SdlMixerBackend() override;
 
@@ -36,7 +39,7 @@ public:
     void handleEnd(int id);
 
 private:
-    SdlMixerBackend() = default;
+    explicit SdlMixerBackend(const MixerLibrary& mix) : mix_(mix) {}
     struct Voice {
         std::string path;
         int channel = -1;  // -1 for the music stream
@@ -47,6 +50,7 @@ private:
     bool start(int id, Voice& voice, std::string& error);
     void halt(int id, const Voice& voice);
 
+    const MixerLibrary& mix_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, _Mix_Music*> music_;
     std::map<int, Voice> voices_;

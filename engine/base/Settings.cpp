@@ -99,6 +99,8 @@ bool parseSettings(int argc, char** argv, Settings& out, bool* helpShown) {
     if (const char* v = std::getenv("BRAWNLY_DATA_URL"); v && *v) out.dataUrl = v;
     if (const char* v = std::getenv("BRAWNLY_SAVE_DIR"); v && *v) out.saveDir = v;
     if (const char* v = std::getenv("BRAWNLY_CA_BUNDLE"); v && *v) out.caBundle = v;
+    if (const char* v = std::getenv("BRAWNLY_CURL_LIBRARY"); v && *v) out.curlLibrary = v;
+    if (const char* v = std::getenv("BRAWNLY_MIXER_LIBRARY"); v && *v) out.mixerLibrary = v;
     if (helpShown) *helpShown = false;
 
     for (int i = 1; i < argc; ++i) {

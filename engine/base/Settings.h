@@ -43,6 +43,11 @@ struct Settings {
     bool seedSet = false;
     AdsMode adsMode = AdsMode::Always;  // --ads always|never|flaky
     std::string lang;            // --lang CODE; empty = from the locale
+    // Libraries loaded when first needed (the binary does not link them), by soname; empty
+    // = the usual one. One that does not load leaves its feature off: http(s) requests
+    // fail, sounds play silently.
+    std::string curlLibrary;     // BRAWNLY_CURL_LIBRARY (libcurl.so.4)
+    std::string mixerLibrary;    // BRAWNLY_MIXER_LIBRARY (libSDL2_mixer-2.0.so.0)
 };
 
 // The process-wide settings.

@@ -188,6 +188,7 @@ void HttpClient::send(const HttpRequest& request, HttpCallback callback) {
     job.totalTimeoutMs = s.httpTotalTimeoutMs;
     job.maxBodyBytes = s.httpMaxBodyBytes;
     job.caBundle = s.caBundle;
+    job.curlLibrary = s.curlLibrary;
     if (isLocalUrl(request.url)) {
         std::lock_guard<std::mutex> lock(core_->mutex);
         core_->localRunning.insert(id);

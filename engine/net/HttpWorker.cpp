@@ -1,38 +1,17 @@
 #include "engine/net/HttpWorker.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <mutex>
 
+#include "engine/net/CurlLibrary.h"
+#include "engine/net/FileUrlReader.h"
 #include "engine/net/Url.h"
 
 namespace bw {
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::string tooLargeText(long limit) {
     return "response body larger than the limit of " + std::to_string(limit) + " bytes";
-}
-
-// The local path of a file:// URL, decoded; empty when it cannot be parsed.
-std::string filePath(const std::string& url) {
-    std::string out;
-    CURLU* parsed = curl_url();
-    char* path = nullptr;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
-        out = path;
-    }
-    curl_free(path);
-    curl_url_cleanup(parsed);
-    return out;
 }
 
 }  // namespace
@@ -60,15 +39,16 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Sets every option of one GET; returns the first failing option's code.
-CURLcode configure(CURL* easy, HttpTransfer& t) {
+CURLcode configure(const CurlLibrary& curl, CURL* easy, HttpTransfer& t) {
     const HttpJob& job = t.job;
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+        if (rc == CURLE_OK) rc = curl.easySetopt(easy, option, value);
     };
     set(CURLOPT_URL, job.request.url.c_str());
     set(CURLOPT_HTTPGET, 1L);
-    set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // file:// URLs never reach libcurl (FileUrlReader reads them).
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
     // A server may redirect to another web address, never into the local file system, and
     // an https request never down to plain http.
     set(CURLOPT_REDIR_PROTOCOLS_STR, urlScheme(job.request.url) == "https" ? "https" : "http,https");
@@ -92,78 +72,100 @@ CURLcode configure(CURL* easy, HttpTransfer& t) {
 
 }  // namespace
 
-HttpWorker::HttpWorker(DoneFn onDone) : onDone_(std::move(onDone)) {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-    if (multi_) thread_ = std::thread(&HttpWorker::run, this);
-}
+HttpWorker::HttpWorker(DoneFn onDone) : onDone_(std::move(onDone)), thread_(&HttpWorker::run, this) {}
 
 HttpWorker::~HttpWorker() {
+    void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        multi = multi_;
     }
-    if (!multi_) return;
-    curl_multi_wakeup(multi_);
+    if (multi) curl_->multiWakeup(multi);
+    wake_.notify_one();
     thread_.join();
     for (HttpTransfer* t : active_) {
-        curl_multi_remove_handle(multi_, t->easy);
-        curl_easy_cleanup(t->easy);
+        curl_->multiRemoveHandle(multi_, t->easy);
+        curl_->easyCleanup(t->easy);
         delete t;
     }
     active_.clear();
-    curl_multi_cleanup(multi_);
+    if (multi_) curl_->multiCleanup(multi_);
 }
 
 void HttpWorker::submit(HttpJob job) {
-    if (!multi_) {
-        // libcurl could not start: every job fails at once.
-        HttpTransfer t;
-        t.job = std::move(job);
-        std::strncpy(t.errorBuffer, "cannot start the HTTP transfer engine", CURL_ERROR_SIZE - 1);
-        finish(new HttpTransfer(std::move(t)), CURLE_FAILED_INIT);
-        return;
-    }
+    void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         incoming_.push_back(std::move(job));
+        multi = multi_;
     }
-    curl_multi_wakeup(multi_);
+    if (multi) {
+        curl_->multiWakeup(multi);
+    } else {
+        wake_.notify_one();
+    }
 }
 
 void HttpWorker::run() {
     for (;;) {
         std::vector<HttpJob> jobs;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!multi_) wake_.wait(lock, [this] { return stop_ || !incoming_.empty(); });
             if (stop_) return;
             jobs.swap(incoming_);
         }
         for (HttpJob& job : jobs) start(std::move(job));
+        if (!multi_) continue;
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_->multiPerform(multi_, &running);
         drainMessages();
-        // Sleeps until a socket is ready, curl's next timer, a submit or the stop.
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, curl's next timer, a submit or the stop. A job
+        // queued while the multi handle was being made woke nobody: it is taken at once.
+        bool queued = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queued = stop_ || !incoming_.empty();
+        }
+        if (!queued) curl_->multiPoll(multi_, nullptr, 0, 1000, nullptr);
     }
 }
 
+bool HttpWorker::startCurl(const std::string& soname, std::string& error) {
+    if (multi_) return true;
+    const CurlLibrary* curl = loadCurlLibrary(soname, error);
+    if (!curl) return false;
+    CURLM* multi = curl->multiInit();
+    if (!multi) {
+        error = "cannot start the HTTP transfer engine";
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    curl_ = curl;
+    multi_ = multi;
+    return true;
+}
+
 void HttpWorker::start(HttpJob job) {
+    if (urlScheme(job.request.url) == "file") {
+        std::vector<char> body;
+        std::string error;
+        FileReadStatus status = readFileUrl(job.request.url, job.maxBodyBytes, body, error);
+        if (status == FileReadStatus::TooLarge) error = tooLargeText(job.maxBodyBytes);
+        report(job, std::move(body), std::move(error));
+        return;
+    }
+    std::string error;
+    if (!startCurl(job.curlLibrary, error)) {
+        report(job, {}, std::move(error));
+        return;
+    }
     auto* t = new HttpTransfer;
     t->job = std::move(job);
-    if (urlScheme(t->job.request.url) == "file") {
-        // libcurl "reads" a directory as an empty file; that is never a data file.
-        std::string path = filePath(t->job.request.url);
-        std::error_code ec;
-        if (!path.empty() && std::filesystem::is_directory(path, ec)) {
-            std::snprintf(t->errorBuffer, CURL_ERROR_SIZE, "%s is a directory, not a file", path.c_str());
-            finish(t, CURLE_READ_ERROR);
-            return;
-        }
-    }
-    t->easy = curl_easy_init();
-    CURLcode rc = t->easy ? configure(t->easy, *t) : CURLE_FAILED_INIT;
-    if (rc == CURLE_OK && curl_multi_add_handle(multi_, t->easy) != CURLM_OK) rc = CURLE_FAILED_INIT;
+    t->easy = curl_->easyInit();
+    CURLcode rc = t->easy ? configure(*curl_, t->easy, *t) : CURLE_FAILED_INIT;
+    if (rc == CURLE_OK && curl_->multiAddHandle(multi_, t->easy) != CURLM_OK) rc = CURLE_FAILED_INIT;
     if (rc != CURLE_OK) {
         finish(t, rc);
         return;
@@ -173,16 +175,28 @@ void HttpWorker::start(HttpJob job) {
 
 void HttpWorker::drainMessages() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_->multiInfoRead(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
         auto* t = static_cast<HttpTransfer*>(priv);
         CURLcode code = msg->data.result;  // read before the handle is removed
         active_.erase(std::remove(active_.begin(), active_.end(), t), active_.end());
-        curl_multi_remove_handle(multi_, t->easy);
+        curl_->multiRemoveHandle(multi_, t->easy);
         finish(t, code);
     }
+}
+
+void HttpWorker::report(HttpJob& job, std::vector<char> body, std::string error) {
+    HttpResult result;
+    result.id = job.id;
+    HttpResponse& r = result.response;
+    r.tag = std::move(job.request.tag);
+    r.url = std::move(job.request.url);
+    r.succeeded = error.empty();
+    r.error = std::move(error);
+    if (r.succeeded) r.body = std::move(body);
+    onDone_(std::move(result));
 }
 
 void HttpWorker::finish(HttpTransfer* t, int curlCode) {
@@ -192,22 +206,21 @@ void HttpWorker::finish(HttpTransfer* t, int curlCode) {
     HttpResponse& r = result.response;
     r.tag = std::move(t->job.request.tag);
     r.url = std::move(t->job.request.url);
-    if (t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
-    bool isFile = urlScheme(r.url) == "file";
+    if (t->easy) curl_->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = tooLargeText(t->job.maxBodyBytes);
     } else if (code != CURLE_OK) {
-        r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+        r.error = t->errorBuffer[0] ? t->errorBuffer : curl_->easyStrerror(code);
         if (code == CURLE_UNSUPPORTED_PROTOCOL && r.status >= 300 && r.status < 400) {
             r.error = "redirect refused (only http and https may be redirected to): " + r.error;
         }
-    } else if (!isFile && (r.status < 200 || r.status > 299)) {
+    } else if (r.status < 200 || r.status > 299) {
         r.error = "HTTP status " + std::to_string(r.status);
     }
     r.succeeded = r.error.empty();
     // A body cut short is no body; an error page arrived whole and is kept.
     if (code == CURLE_OK) r.body = std::move(t->body);
-    if (t->easy) curl_easy_cleanup(t->easy);
+    if (t->easy) curl_->easyCleanup(t->easy);
     delete t;
     onDone_(std::move(result));
 }

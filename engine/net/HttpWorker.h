@@ -1,6 +1,8 @@
 #pragma once
-// The HTTP client's transfer thread: one libcurl multi handle running every request in
-// flight at once. Internal to engine/net; the game uses HttpClient.
+// The HTTP client's transfer thread. file:// URLs are read right there; http(s) requests
+// run together on one libcurl multi handle, libcurl being loaded for the first of them.
+// Internal to engine/net; the game uses HttpClient.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,6 +23,7 @@ struct HttpJob {
     long totalTimeoutMs = 0;    // 0 = no limit
     long maxBodyBytes = 0;      // 0 = no limit
     std::string caBundle;       // empty = the system's CA store
+    std::string curlLibrary;    // the soname libcurl is loaded from
 };
 
 struct HttpResult {
@@ -29,6 +32,7 @@ struct HttpResult {
 };
 
 struct HttpTransfer;
+struct CurlLibrary;
 
 class HttpWorker {
 public:
@@ -48,12 +52,18 @@ public:
 private:
     void run();
     void start(HttpJob job);
+    // Loads libcurl and makes the multi handle, once; false (with `error`) when it cannot.
+    bool startCurl(const std::string& soname, std::string& error);
+    // Reports a job that ends without a transfer: a file read, or no libcurl to run it.
+    void report(HttpJob& job, std::vector<char> body, std::string error);
     void finish(HttpTransfer* transfer, int curlCode);
     void drainMessages();
 
     DoneFn onDone_;
-    void* multi_ = nullptr;  // CURLM*
+    const CurlLibrary* curl_ = nullptr;  // set with multi_
+    void* multi_ = nullptr;              // CURLM*; written under mutex_ by the transfer thread
     std::mutex mutex_;
+    std::condition_variable wake_;       // a submit or the stop, while there is no multi handle
     std::vector<HttpJob> incoming_;
     bool stop_ = false;
     std::vector<HttpTransfer*> active_;  // transfer thread only (and the destructor after join)

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/base/Trace.h"
 #include "support/TestWorld.h"
 
@@ -223,6 +224,19 @@ TEST_F(AudioEngineTest, MissingOrBrokenFileGivesAnInvalidIdAndOneLogLineNamingIt
         EXPECT_EQ(AudioEngine::getState(id), AudioState::Invalid);
     }
     runFrames(60);
+}
+
+TEST_F(AudioEngineTest, WithoutTheSoundLibraryEverySoundIsRefusedAfterOneLineNamingIt) {
+    settings().mixerLibrary = "libbrawnly-no-such-mixer.so.0";
+    std::string path = wav("tone.wav", 0.5);
+    LogCapture capture;
+    EXPECT_TRUE(AudioEngine::preload(path));  // preloading reads nothing
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AudioEngine::play(path), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_LT(AudioEngine::getDuration(path), 0);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.count("cannot load the sound library libbrawnly-no-such-mixer.so.0"), 1);
+    runFrames(60);
+    EXPECT_EQ(Trace::getInstance()->events("audio-play").size(), 3u);
 }
 
 TEST_F(AudioEngineTest, EveryPlayStopPauseAndResumeIsTraced) {

@@ -185,6 +185,25 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileOrAFolderFailsNaming
     EXPECT_NE(folder.error.find("is a directory"), std::string::npos) << folder.error;
 }
 
+TEST_F(HttpClientTest, WithoutTheNetworkLibraryWebRequestsFailLikeADeadServerAndFilesStillRead) {
+    settings().curlLibrary = "libbrawnly-no-such-curl.so.4";
+    std::string path = writeTempFile("common.json", "{}");
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        HttpResponse web = fetch(server_.url("/text/hello"));
+        EXPECT_FALSE(web.succeeded);
+        EXPECT_EQ(web.status, 0);
+        EXPECT_TRUE(web.body.empty());
+        EXPECT_NE(web.error.find("libbrawnly-no-such-curl.so.4"), std::string::npos) << web.error;
+    }
+    HttpResponse file = fetch("file://" + path);
+    EXPECT_TRUE(file.succeeded) << file.error;
+    EXPECT_EQ(file.bodyText(), "{}");
+    // One line about the library, one per failed request.
+    EXPECT_EQ(log.count("cannot load the network library libbrawnly-no-such-curl.so.4"), 1);
+    EXPECT_EQ(log.count("failed:"), 2);
+}
+
 TEST_F(HttpClientTest, CallInsArriveWhileTheDirectorIsPausedAndMaySendAgain) {
     Director::getInstance()->pause();
     std::vector<std::string> seen;
