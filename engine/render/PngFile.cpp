@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -67,14 +68,36 @@ bool readPngSize(const std::string& path, int& width, int& height, std::string& 
     return true;
 }
 
-SDL_Surface* readPng(const std::string& path, std::string& error) {
-    png_image image{};
+namespace {
+
+// Opens `path` for reading as RGBA32; false with `error` set.
+bool beginRead(const std::string& path, png_image& image, std::string& error) {
+    image = png_image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         error = image.message;
-        return nullptr;
+        return false;
     }
     image.format = PNG_FORMAT_RGBA;
+    return true;
+}
+
+// Decodes an opened picture into rows `pitch` bytes apart; frees the reader either way.
+bool finishRead(png_image& image, void* pixels, int pitch, std::string& error) {
+    // The stride counts components, one byte each in this format.
+    if (!png_image_finish_read(&image, nullptr, pixels, pitch, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SDL_Surface* readPng(const std::string& path, std::string& error) {
+    png_image image;
+    if (!beginRead(path, image, error)) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                           static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -82,14 +105,26 @@ SDL_Surface* readPng(const std::string& path, std::string& error) {
         png_image_free(&image);
         return nullptr;
     }
-    // The stride counts components, one byte each in this format.
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        error = image.message;
-        png_image_free(&image);
+    if (!finishRead(image, surface->pixels, surface->pitch, error)) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
     return surface;
+}
+
+bool readPngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error,
+                 bool& sizeDiffers) {
+    sizeDiffers = false;
+    png_image image;
+    if (!beginRead(path, image, error)) return false;
+    if (static_cast<png_uint_32>(width) != image.width || static_cast<png_uint_32>(height) != image.height ||
+        pitch < width * 4) {
+        sizeDiffers = true;
+        error = "it is " + std::to_string(image.width) + " x " + std::to_string(image.height) + " now";
+        png_image_free(&image);
+        return false;
+    }
+    return finishRead(image, pixels, pitch, error);
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path) {

@@ -179,18 +179,33 @@ void SdlRenderer::forget(const Texture* texture) {
 
 namespace {
 
+// True when every pixel of `width` x `height` 32-bit pixels has all of `alphaMask` set.
+bool isOpaque(const void* pixels, int pitch, int width, int height, Uint32 alphaMask) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] & alphaMask) != alphaMask) return false;
+        }
+    }
+    return true;
+}
+
 // True when every pixel of a 32-bit surface has full alpha (or the format has none).
 bool isOpaque(const SDL_Surface* s) {
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
     if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] & mask) != mask) return false;
-        }
-    }
-    return true;
+    return isOpaque(s->pixels, s->pitch, s->w, s->h, s->format->Amask);
+}
+
+// The alpha bits of an RGBA32 pixel read as one 32-bit word.
+Uint32 rgba32AlphaMask() {
+    static const Uint32 mask = [] {
+        Uint32 r, g, b, a;
+        int bpp;
+        SDL_PixelFormatEnumToMasks(SDL_PIXELFORMAT_RGBA32, &bpp, &r, &g, &b, &a);
+        return a;
+    }();
+    return mask;
 }
 
 }  // namespace
@@ -226,7 +241,56 @@ void SdlRenderer::prepareTextures(const Texture* const* textures, int count) {
             toUpload.push_back(textures[i]);
         }
     }
+    if (software_) decodeIntoTextures(toUpload);
     Texture::decodeTogether(toUpload.data(), static_cast<int>(toUpload.size()));
+}
+
+void SdlRenderer::decodeIntoTextures(std::vector<const Texture*>& pictures) {
+    // A software texture's pixels are plain memory: a picture file is decoded straight into
+    // them, instead of into a surface that is then copied over and freed. The bytes are
+    // the same as an upload of the decoded surface would give (same format, same blending).
+    std::vector<Texture::DecodeTarget> targets;
+    std::vector<SDL_Texture*> made;
+    for (const Texture* t : pictures) {
+        auto isTarget = [t](const Texture::DecodeTarget& target) { return target.texture == t; };
+        if (!t->needsDecode() || std::any_of(targets.begin(), targets.end(), isTarget)) continue;
+        SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                             t->getWidth(), t->getHeight());
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (sdl && SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(sdl);
+            sdl = nullptr;
+        }
+        if (!sdl) continue;  // the ordinary upload tries again, and says what failed
+        targets.push_back({t, pixels, pitch});
+        made.push_back(sdl);
+    }
+    if (targets.empty()) return;
+    Texture::decodeInto(targets.data(), static_cast<int>(targets.size()));
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Texture::DecodeTarget& target = targets[i];
+        Uploaded& up = uploaded_[target.texture];
+        if (up.sdl) SDL_DestroyTexture(up.sdl);
+        up.sdl = nullptr;
+        up.version = target.texture->getVersion();  // a failure is remembered like an upload's
+        SDL_Texture* sdl = made[i];
+        if (target.decoded) {
+            up.opaque = isOpaque(target.pixels, target.pitch, target.texture->getWidth(),
+                                 target.texture->getHeight(), rgba32AlphaMask());
+        }
+        SDL_UnlockTexture(sdl);
+        if (!target.decoded) {
+            SDL_DestroyTexture(sdl);
+            continue;
+        }
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        up.sdl = sdl;
+        up.blended = true;
+    }
+    std::erase_if(pictures, [&targets](const Texture* t) {
+        return std::any_of(targets.begin(), targets.end(), [t](const auto& target) { return target.texture == t; });
+    });
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -73,6 +73,9 @@ private:
         bool blended = true;   // the blend mode last set on `sdl`
     };
     Uploaded* upload(const Texture* texture);
+    // Software textures for the picture files among `pictures` still to be decoded, decoded
+    // straight into; those are taken off the list.
+    void decodeIntoTextures(std::vector<const Texture*>& pictures);
 
     // A frame is recorded, then drawn at its end, so that every picture it needs for the
     // first time can be decoded together before any is drawn.

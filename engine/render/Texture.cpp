@@ -32,6 +32,25 @@ DestroyObservers& destroyObservers() {
     return *observers;
 }
 
+// Runs `work(i)` for every i below `count` on this thread and up to count - 1 workers,
+// each taking the next undone index; returns when all are done.
+template <typename Work>
+void runTogether(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto drain = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    try {
+        for (size_t i = 1; i < threads; ++i) workers.emplace_back(drain);
+    } catch (const std::system_error&) {
+        // No thread to be had: the ones started and this one share the work.
+    }
+    drain();
+    for (std::thread& worker : workers) worker.join();
+}
+
 }  // namespace
 
 int addTextureDestroyObserver(std::function<void(const Texture*)> fn) {
@@ -60,16 +79,13 @@ void Texture::decode() const {
 }
 
 void Texture::adoptDecoded(SDL_Surface* surface, const std::string& error) const {
-    surface_ = surface;
-    if (!surface_) {
-        log(LogLevel::Error, "cannot decode picture %s: %s; it is not drawn", file_.c_str(), error.c_str());
-    } else if (surface_->w != width_ || surface_->h != height_) {
-        log(LogLevel::Error, "picture %s changed size on disk since it was loaded; it is not drawn", file_.c_str());
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+    const bool sizeDiffers = surface && (surface->w != width_ || surface->h != height_);
+    if (sizeDiffers) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
     }
-    decoded_ = true;
-    decodeFailed_ = !surface_;  // a broken file is tried once
+    surface_ = surface;
+    noteDecoded(surface_ != nullptr, sizeDiffers, error);
 }
 
 void Texture::decodeTogether(const Texture* const* textures, int count) {
@@ -87,24 +103,46 @@ void Texture::decodeTogether(const Texture* const* textures, int count) {
         std::string error;
     };
     std::vector<Outcome> outcomes(work.size());
-    std::atomic<size_t> next{0};
     // libpng and SDL surfaces may be used from any thread; only the results are handed
     // back to the textures, here on the main thread.
-    auto decodeNext = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < work.size();) {
-            outcomes[i].surface = readPng(work[i]->file_, outcomes[i].error);
-        }
-    };
-    const size_t threads = std::min<size_t>(work.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    try {
-        for (size_t i = 1; i < threads; ++i) workers.emplace_back(decodeNext);
-    } catch (const std::system_error&) {
-        // No thread to be had: the ones started and this one share the work.
-    }
-    decodeNext();
-    for (std::thread& worker : workers) worker.join();
+    runTogether(work.size(), [&](size_t i) { outcomes[i].surface = readPng(work[i]->file_, outcomes[i].error); });
     for (size_t i = 0; i < work.size(); ++i) work[i]->adoptDecoded(outcomes[i].surface, outcomes[i].error);
+}
+
+void Texture::decodeInto(DecodeTarget* targets, int count) {
+    struct Outcome {
+        bool sizeDiffers = false;
+        std::string error;
+    };
+    std::vector<Outcome> outcomes(static_cast<size_t>(std::max(count, 0)));
+    // Largest first, so the frame waits for the largest picture rather than for all of them.
+    std::vector<size_t> order(outcomes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [targets](size_t a, size_t b) {
+        const Texture* ta = targets[a].texture;
+        const Texture* tb = targets[b].texture;
+        return int64_t{ta->width_} * ta->height_ > int64_t{tb->width_} * tb->height_;
+    });
+    runTogether(order.size(), [&](size_t k) {
+        const size_t i = order[k];
+        DecodeTarget& target = targets[i];
+        const Texture& t = *target.texture;
+        target.decoded = readPngInto(t.file_, t.width_, t.height_, target.pixels, target.pitch, outcomes[i].error,
+                                     outcomes[i].sizeDiffers);
+    });
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        targets[i].texture->noteDecoded(targets[i].decoded, outcomes[i].sizeDiffers, outcomes[i].error);
+    }
+}
+
+void Texture::noteDecoded(bool ok, bool sizeDiffers, const std::string& error) const {
+    if (!ok && sizeDiffers) {
+        log(LogLevel::Error, "picture %s changed size on disk since it was loaded; it is not drawn", file_.c_str());
+    } else if (!ok) {
+        log(LogLevel::Error, "cannot decode picture %s: %s; it is not drawn", file_.c_str(), error.c_str());
+    }
+    decoded_ = true;
+    decodeFailed_ = !ok;  // a broken file is tried once
 }
 
 void Texture::releaseDecodedPixels() const {

@@ -43,6 +43,20 @@ public:
     // skeleton's pages) waits for the largest rather than for all of them. Each one's
     // getSurface() then finds its pixels; failures are logged here, once. Main thread only.
     static void decodeTogether(const Texture* const* textures, int count);
+    // Memory a picture file is decoded straight into: a renderer's own copy of the pixels,
+    // `pitch`-byte rows holding the texture's width x height in RGBA32.
+    struct DecodeTarget {
+        const Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool decoded = false;  // set by decodeInto: the pixels are there
+    };
+    // Decodes each target's picture file into its memory, side by side like decodeTogether,
+    // so the pixels are never in memory twice; the textures themselves hold none after it.
+    // A file that fails is logged once here and is not tried again. Main thread only.
+    static void decodeInto(DecodeTarget* targets, int count);
+    // True while the pixels are still to be decoded from a picture file.
+    bool needsDecode() const { return !surface_ && !file_.empty() && !decodeFailed_; }
     // Bumped when the pixels change, so renderers re-upload.
     unsigned getVersion() const { return version_; }
     // Replaces the pixels (labels re-render their text into the same texture).
@@ -50,9 +64,11 @@ public:
 
 private:
     void decode() const;
-    bool needsDecode() const { return !surface_ && !file_.empty() && !decodeFailed_; }
     // Takes the outcome of decoding the file: its pixels, or null with `error`.
     void adoptDecoded(SDL_Surface* surface, const std::string& error) const;
+    // Notes that the file was decoded elsewhere, or logs why not (`sizeDiffers`: the file
+    // changed size since it was loaded).
+    void noteDecoded(bool ok, bool sizeDiffers, const std::string& error) const;
     std::string path_;
     std::string file_;  // the picture file the pixels come from; empty for given pixels
     mutable SDL_Surface* surface_ = nullptr;
