@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/EngineLoop.h"
-#include "engine/audio/SoundHeader.h"
 #include "engine/audio/SoundLength.h"
 
 namespace bw {
@@ -41,15 +40,10 @@ bool NullAudioBackend::load(const std::string& fullPath, std::string& error) {
 double NullAudioBackend::lengthOf(const std::string& fullPath, std::string& error) {
     if (auto it = durations_.find(fullPath); it != durations_.end()) return it->second;
     if (!load(fullPath, error)) return -1;
-    // Plain WAV and LAME MP3 files carry their length in the header; only other files
-    // need SDL_mixer (loaded then) to decode them.
-    double seconds = headerSoundLength(fullPath);
-    if (seconds < 0) {
-        bool noDecoder = false;
-        seconds = decodedSoundLength(fullPath, error, noDecoder);
-        // Without SDL_mixer no sound plays; its one log line said so, each play stays quiet.
-        if (noDecoder) error.clear();
-    }
+    bool noDecoder = false;
+    double seconds = decodedSoundLength(fullPath, error, noDecoder);
+    // Without SDL_mixer no sound plays; its one log line said so, each play stays quiet.
+    if (noDecoder) error.clear();
     if (seconds >= 0) durations_[fullPath] = seconds;
     return seconds;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// A silent backend for headless runs and tests. It learns each file's length when the file
-// first plays (preloading reads nothing): from the header of a plain WAV or LAME MP3, else
-// from SDL_mixer, loaded then. Every sound's clock runs on virtual frames through the
-// Director's scheduler (unpausable, so a paused Director does not stop the music); a sound
-// finishes in the first frame its clock reaches its length. A sound's clock starts with
-// the frame after the one it was started in.
+// A silent backend for headless runs and tests. It learns each file's length from SDL_mixer
+// when the file first plays (preloading reads nothing) and runs every sound's clock on virtual frames through the Director's scheduler
+// (unpausable, so a paused Director does not stop the music); a sound finishes in the
+// first frame its clock reaches its length. A sound's clock starts with the frame after
+// the one it was started in.
 #include <map>
 #include <string>
 

@@ -226,23 +226,17 @@ TEST_F(AudioEngineTest, MissingOrBrokenFileGivesAnInvalidIdAndOneLogLineNamingIt
     runFrames(60);
 }
 
-TEST_F(AudioEngineTest, WithoutTheSoundLibraryPlainFilesStillKeepTimeAndOthersAreRefusedAfterOneLine) {
+TEST_F(AudioEngineTest, WithoutTheSoundLibraryEverySoundIsRefusedAfterOneLineNamingIt) {
     settings().mixerLibrary = "libbrawnly-no-such-mixer.so.0";
-    std::string plain = wav("plain.wav", 0.5);
-    // A trailing byte the RIFF size does not cover: only SDL_mixer would know its length.
-    std::string odd = file("odd.wav", makeWav(8000, 1, 16, 4000) + "x");
+    std::string path = wav("tone.wav", 0.5);
     LogCapture capture;
-    int id = AudioEngine::play(plain);
-    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
-    bool finished = false;
-    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AudioEngine::play(odd), AudioEngine::INVALID_AUDIO_ID);
-    EXPECT_LT(AudioEngine::getDuration(odd), 0);
-    runFrames(30);
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(AudioEngine::preload(path));  // preloading reads nothing
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AudioEngine::play(path), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_LT(AudioEngine::getDuration(path), 0);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.count("cannot load the sound library libbrawnly-no-such-mixer.so.0"), 1);
-    EXPECT_EQ(Trace::getInstance()->events("audio-play").size(), 4u);
+    runFrames(60);
+    EXPECT_EQ(Trace::getInstance()->events("audio-play").size(), 3u);
 }
 
 TEST_F(AudioEngineTest, EveryPlayStopPauseAndResumeIsTraced) {
