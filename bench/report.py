@@ -53,8 +53,8 @@ def figures(runs):
     return [
         ("frame 540x960 vs bare SDL", "<= 1.2x", draw("540/960"), "{:.2f}x", le(1.2)),
         ("frame 1080x1920 vs bare SDL", "<= 1.2x", draw("1080/1920"), "{:.2f}x", le(1.2)),
-        ("20 labels built vs SDL_ttf once", "<= 1.2x",
-         ratio(seconds(runs, "BM_BuildLabels"), seconds(runs, "BM_BuildLabelsBareTtf")), "{:.2f}x", le(1.2)),
+        ("20 labels built vs SDL_ttf once", "<= 1.2x", counter(runs, "BM_BuildLabelsPaired", "ratio"), "{:.2f}x",
+         le(1.2)),
         ("label rasters between two frames", "<= 1", counter(runs, "BM_BuildLabels", "rasters_per_label"),
          "{:.2f}", le(1.0)),
         ("undrawn skeleton frame vs posed", "<= 0.20",

@@ -328,18 +328,26 @@ void Label::rasterise(float scale) {
     int step = lineHeight_ > 0 ? static_cast<int>(std::lround(lineHeight_ * scale)) : TTF_FontLineSkip(font);
     int blockH = static_cast<int>(lines_.size() - 1) * step + TTF_FontHeight(font) + 2 * outline;
 
-    // One plain line in full colour is its own picture.
-    if (rendered.size() == 1 && !rendered[0].outline && rendered[0].glyphs && textColor_.a == 255 &&
-        rendered[0].glyphs->w == blockW && rendered[0].glyphs->h == blockH) {
-        texture_->replaceSurface(rendered[0].glyphs);
-        return;
+    // One line is its own picture: plain in full colour as it is, outlined as its outline
+    // (in full colour, the size of the block) with the glyphs laid on in place.
+    if (rendered.size() == 1 && rendered[0].glyphs) {
+        Rendered& r = rendered[0];
+        if (!r.outline && textColor_.a == 255 && r.glyphs->w == blockW && r.glyphs->h == blockH) {
+            texture_->replaceSurface(r.glyphs);
+            return;
+        }
+        if (r.outline && outlineColor_.a == 255 && r.outline->w == blockW && r.outline->h == blockH) {
+            compositeOver(r.outline, r.glyphs, outline, outline, textColor_.a);
+            SDL_FreeSurface(r.glyphs);
+            texture_->replaceSurface(r.outline);
+            return;
+        }
     }
     SDL_Surface* surface = nullptr;
     if (blockW > 0 && blockH > 0) {
+        // Starts transparent (SDL clears new surfaces).
         surface = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, kTextFormat);
-        if (surface) {
-            SDL_memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
-        } else {
+        if (!surface) {
             log(LogLevel::Error, "label '%s': cannot make a %d x %d text surface: %s", getName().c_str(), blockW,
                 blockH, SDL_GetError());
         }
