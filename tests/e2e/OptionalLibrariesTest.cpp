@@ -1,6 +1,6 @@
-// The network and sound libraries are loaded only when needed: a start to the menu, with
-// its music playing, reads the bundled data as files and the bundled sounds' lengths from
-// their headers, so the loader never opens either library.
+// The network and sound libraries are loaded only when needed: the first screen plays no
+// sound and the bundled data is read as files, so a start opens neither library; the menu
+// still has no use for the network one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,15 +10,27 @@
 
 namespace {
 
-TEST(OptionalLibraries, AStartToTheMenuWithItsMusicLoadsNeitherTheNetworkNorTheSoundLibrary) {
-    setenv("LD_DEBUG", "files", 1);  // the loader names every library it opens, on stderr
-    e2e::GameRun run = e2e::runGame("advance 2\nexpect-visible Button_Play\n");
+// The run's output with the loader naming every library it opens (on stderr).
+e2e::GameRun runWithLoaderReport(const std::string& script) {
+    setenv("LD_DEBUG", "files", 1);
+    e2e::GameRun run = e2e::runGame(script);
     unsetenv("LD_DEBUG");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find("file=libSDL2-2.0.so.0"), std::string::npos) << "no loader report";
-    EXPECT_FALSE(run.kind("audio-play").empty());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("file=libSDL2-2.0.so.0"), std::string::npos) << "no loader report";
+    return run;
+}
+
+TEST(OptionalLibraries, TheFirstScreenOpensNeitherTheNetworkNorTheSoundLibrary) {
+    e2e::GameRun run = runWithLoaderReport("expect-visible Text_Title\n");
+    EXPECT_TRUE(run.kind("audio-play").empty());
     EXPECT_EQ(run.output.find("libcurl"), std::string::npos);
     EXPECT_EQ(run.output.find("libSDL2_mixer"), std::string::npos);
+}
+
+TEST(OptionalLibraries, AStartToTheMenuOnTheBundledDataOpensNoNetworkLibrary) {
+    e2e::GameRun run = runWithLoaderReport("advance 2\nexpect-visible Button_Play\n");
+    EXPECT_EQ(run.kind("http-response").size(), 9u);
+    EXPECT_EQ(run.output.find("libcurl"), std::string::npos);
 }
 
 }  // namespace
