@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/World.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/FileUtils.h"
@@ -99,6 +100,8 @@ std::string resolve(const std::string& path) {
 float clampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN becomes 0
 
 }  // namespace
+
+void AudioEngine::prepare() { startLoadingMixerLibrary(); }
 
 bool AudioEngine::preload(const std::string& path) {
     AudioBackend& b = backend();

@@ -23,6 +23,10 @@ public:
 
     AudioEngine() = delete;
 
+    // Starts loading the sound library in the background and returns at once, for a game
+    // about to do other work before its first sound: that sound then need not wait for the
+    // library. Optional; only the first call does anything.
+    static void prepare();
     // Decodes a file ahead of its first play; false (one log line) when missing or undecodable.
     static bool preload(const std::string& path);
     // Starts a sound and returns its id (1 or more); INVALID_AUDIO_ID (one log line naming

@@ -2,6 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -37,13 +40,27 @@ std::unique_ptr<MixerLibrary> load(const std::string& soname, std::string& error
     return lib;
 }
 
-}  // namespace
+// Every soname tried, kept for the process: a loading thread may still write here while
+// the process exits, so it is never destroyed.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, Loaded> loaded;
+    std::set<std::string> started;  // sonames a loading thread was started for
+};
 
-const MixerLibrary* loadMixerLibrary(std::string& error) {
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+
+std::string mixerSoname() {
     const std::string& name = settings().mixerLibrary;
-    const std::string soname = name.empty() ? kDefaultMixerLibrary : name;
-    static std::map<std::string, Loaded> loaded;
-    auto [it, first] = loaded.try_emplace(soname);
+    return name.empty() ? kDefaultMixerLibrary : name;
+}
+
+const MixerLibrary* loadNamed(const std::string& soname, std::string& error) {
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    auto [it, first] = registry().loaded.try_emplace(soname);
     if (first) {
         it->second.library = load(soname, it->second.error);
         if (!it->second.library) {
@@ -53,6 +70,23 @@ const MixerLibrary* loadMixerLibrary(std::string& error) {
     }
     if (!it->second.library) error = "sound library unavailable: " + it->second.error;
     return it->second.library.get();
+}
+
+}  // namespace
+
+const MixerLibrary* loadMixerLibrary(std::string& error) { return loadNamed(mixerSoname(), error); }
+
+void startLoadingMixerLibrary() {
+    std::string soname = mixerSoname();
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        if (registry().loaded.count(soname) || !registry().started.insert(soname).second) return;
+    }
+    // Detached: nothing waits for it but the first loadMixerLibrary(), on the registry's lock.
+    std::thread([soname] {
+        std::string error;
+        loadNamed(soname, error);
+    }).detach();
 }
 
 }  // namespace bw

@@ -45,4 +45,9 @@ struct MixerLibrary {
 // `error` naming the library and what was wrong (logged once, when first met).
 const MixerLibrary* loadMixerLibrary(std::string& error);
 
+// Starts loading SDL_mixer on a thread of its own and returns at once (once per process;
+// nothing when it is loaded already); a later loadMixerLibrary() waits for that load
+// instead of starting another.
+void startLoadingMixerLibrary();
+
 }  // namespace bw

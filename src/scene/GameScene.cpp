@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/sceneio/SceneReader.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -47,6 +48,8 @@ std::unique_ptr<GameScene> GameScene::createScene() {
 }
 
 bool GameScene::init() {
+    // The menu music starts at the end of the build: the sound library loads meanwhile.
+    bw::AudioEngine::prepare();
     setName("Game");
     checkOutgameBGNum();
     initData();

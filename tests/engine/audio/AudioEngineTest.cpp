@@ -239,6 +239,21 @@ TEST_F(AudioEngineTest, WithoutTheSoundLibraryEverySoundIsRefusedAfterOneLineNam
     EXPECT_EQ(Trace::getInstance()->events("audio-play").size(), 3u);
 }
 
+TEST_F(AudioEngineTest, PrepareLoadsTheSoundLibraryInTheBackgroundAndTheFirstSoundWaitsForIt) {
+    std::string path = wav("tone.wav", 0.5);
+    struct Case { const char* library; bool plays; };
+    for (const Case& c : {Case{"libbrawnly-no-such-mixer.so.0", false}, Case{"", true}}) {
+        SCOPED_TRACE(c.library);
+        settings().mixerLibrary = c.library;
+        LogCapture capture;
+        AudioEngine::prepare();
+        AudioEngine::prepare();  // one load, however often it is asked for
+        EXPECT_EQ(AudioEngine::play(path) != AudioEngine::INVALID_AUDIO_ID, c.plays);
+        EXPECT_EQ(capture.lines().size(), c.plays ? 0u : 1u);
+        AudioEngine::end();
+    }
+}
+
 TEST_F(AudioEngineTest, EveryPlayStopPauseAndResumeIsTraced) {
     std::string path = wav("clap.wav", 1.0);
     int id = AudioEngine::play(path, true, 0.5f);
