@@ -179,14 +179,23 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         // Only a file known to be ours is changed. WAL with synchronous=NORMAL: each commit is
         // in the log (the kernel's page cache) before the set returns, so an acknowledged value
         // survives a killed process; only a power cut may lose the last commits, never the
-        // file. The log is fsynced at each checkpoint.
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        // file. The log is fsynced at each checkpoint. A store being made afresh holds nothing
+        // yet, so it is set up without syncing (five fsyncs less on a first start); a power
+        // cut in those milliseconds leaves a file that the next start moves aside.
+        const bool fresh = !hasKv && tables == 0;
+        rc = sqlite3_exec(db_, fresh ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;"
+                                     : "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;",
+                          nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "journal mode");
     }
     if (!hasKv) {
         rc = sqlite3_exec(db_, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
                           nullptr, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "create table");
+    }
+    if (!readOnly_) {
+        rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "synchronous mode");
     }
 
     values_.clear();
