@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/render/PngQuickRead.h"
 
 namespace bw {
 namespace {
@@ -54,6 +53,23 @@ bool encode(std::FILE* file, const SDL_Surface* rgba, PngError& error, png_bytep
     return true;
 }
 
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+namespace {
+
 // Opens `path` for reading as RGBA32; false with `error` set.
 bool beginRead(const std::string& path, png_image& image, std::string& error) {
     image = png_image{};
@@ -77,48 +93,9 @@ bool finishRead(png_image& image, void* pixels, int pitch, std::string& error) {
     return true;
 }
 
-// The whole file at `path`; false when it cannot be read.
-bool readBytes(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return ok;
-}
-
 }  // namespace
 
-bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message;
-        return false;
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    png_image_free(&image);
-    return true;
-}
-
 SDL_Surface* readPng(const std::string& path, std::string& error) {
-    // The game's own art first, without libpng; libpng takes any other PNG and words the
-    // errors of a damaged one.
-    std::string bytes;
-    int width = 0, height = 0;
-    if (readBytes(path, bytes) && quickPngSize(bytes, width, height)) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface && quickReadPng(bytes, width, height, surface->pixels, surface->pitch) == QuickPng::Decoded) {
-            return surface;
-        }
-        SDL_FreeSurface(surface);
-    }
     png_image image;
     if (!beginRead(path, image, error)) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
@@ -138,8 +115,6 @@ SDL_Surface* readPng(const std::string& path, std::string& error) {
 bool readPngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error,
                  bool& sizeDiffers) {
     sizeDiffers = false;
-    std::string bytes;
-    if (readBytes(path, bytes) && quickReadPng(bytes, width, height, pixels, pitch) == QuickPng::Decoded) return true;
     png_image image;
     if (!beginRead(path, image, error)) return false;
     if (static_cast<png_uint_32>(width) != image.width || static_cast<png_uint_32>(height) != image.height ||
