@@ -242,7 +242,7 @@ TEST_F(AudioEngineTest, WithoutTheSoundLibraryEverySoundIsRefusedAfterOneLineNam
 TEST_F(AudioEngineTest, PrepareLoadsTheSoundLibraryInTheBackgroundAndTheFirstSoundWaitsForIt) {
     std::string path = wav("tone.wav", 0.5);
     struct Case { const char* library; bool plays; };
-    for (const Case& c : {Case{"libbrawnly-no-such-mixer.so.0", false}, Case{"", true}}) {
+    for (const Case& c : {Case{"libbrawnly-no-such-prepared-mixer.so.0", false}, Case{"", true}}) {
         SCOPED_TRACE(c.library);
         settings().mixerLibrary = c.library;
         LogCapture capture;
