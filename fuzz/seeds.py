@@ -33,7 +33,7 @@ def main():
     for pattern, target in (("res/csb/*.csb", "fuzz_scene"), ("examples/res/*.csb", "fuzz_scene"),
                             ("res/spine/*.json", "fuzz_skeleton"), ("tests/fixtures/skeleton/*.json", "fuzz_skeleton"),
                             ("res/spine/*.atlas", "fuzz_atlas"), ("tests/fixtures/skeleton/*.atlas", "fuzz_atlas"),
-                            ("res/text/*.json", "fuzz_text_file"), ("res/code/*.png", "fuzz_png")):
+                            ("res/text/*.json", "fuzz_text_file")):
         for path in sorted(glob.glob(os.path.join(root, pattern))):
             add(target, os.path.basename(path), read(path))
     # The formatter: a number, then each shipped text that fills one in.
