@@ -42,14 +42,25 @@ std::unique_ptr<CurlLibrary> load(const std::string& soname, std::string& error)
     return lib;
 }
 
+// Every soname tried, kept for the process: the transfer thread may still use a table
+// while static objects are destroyed at exit (the client singleton among them), so the
+// registry is never destroyed.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, Loaded> loaded;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+
 }  // namespace
 
 const CurlLibrary* loadCurlLibrary(const std::string& name, std::string& error) {
     const std::string soname = name.empty() ? kDefaultCurlLibrary : name;
-    static std::mutex mutex;
-    static std::map<std::string, Loaded> loaded;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto [it, first] = loaded.try_emplace(soname);
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    auto [it, first] = registry().loaded.try_emplace(soname);
     if (first) {
         it->second.library = load(soname, it->second.error);
         if (!it->second.library) {
