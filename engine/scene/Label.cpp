@@ -382,7 +382,7 @@ void Label::rasterise(float scale) {
 void Label::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) {
     if (opacity == 0) return;
     ensureLayout();
-    if ( textRect_.size.width <= 0 || textRect_.size.height <= 0) return;
+    if (textRect_.size.width <= 0 || textRect_.size.height <= 0) return;
     // Pixels per design unit where the label lands, on a ladder of eighth-octave steps
     // (rounded up): a label only re-rasterises when its drawn size moves a step, so a
     // scaling action costs a few rasterisations rather than one a frame.

@@ -205,7 +205,6 @@ protected:
     // Marks the content size out of date; the next getContentSize() calls
     // settleContentSize() first, which sets it (a setContentSize() in between wins).
     void setContentSizePending() { contentSizePending_ = true; }
-    bool isContentSizePending() const { return contentSizePending_; }
     virtual void settleContentSize() {}
     // Adds to this node itself, never to the content host (for a host's own parts).
     Node* addOwnChild(std::unique_ptr<Node> child, int localZOrder);
