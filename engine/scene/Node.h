@@ -113,6 +113,8 @@ public:
     // scroll bar; walks, drawing and the driver's dump see this structure).
     std::vector<Node*> getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
+    // Room for `count` more children of this node itself (loaders know how many follow).
+    void reserveChildren(size_t count) { children_.reserve(children_.size() + count); }
     Node* getChildAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     // A direct child (of the content host) by name, the first in drawing order, or nullptr.
     Node* getChildByName(std::string_view name) const;

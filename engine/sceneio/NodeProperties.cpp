@@ -12,14 +12,63 @@
 
 namespace bw {
 
+namespace {
+
+// The node path of `link` as error lines name it: names joined by "/", an empty name (or
+// one ending in "/") completed by "(unnamed)".
+void appendPath(const NodePathLink& link, std::string& out) {
+    if (link.parent) {
+        appendPath(*link.parent, out);
+    } else if (link.base) {
+        out = *link.base;
+    }
+    if (!out.empty() && (link.parent || link.base)) out += '/';
+    out.append(link.name.data(), link.name.size());
+    if (out.empty() || out.back() == '/') out += "(unnamed)";
+}
+
+}  // namespace
+
 PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,
                                std::string prefix)
-    : object_(object), source_(std::move(source)), path_(std::move(path)), prefix_(std::move(prefix)) {
+    : object_(object), ownSource_(std::move(source)), path_(std::move(path)), pathMade_(true),
+      prefix_(std::move(prefix)) {
+    scanMembers();
+}
+
+PropertyReader::PropertyReader(const rapidjson::Value& object, const std::string& source, const NodePathLink& link)
+    : object_(object), source_(&source), link_(&link) {
+    scanMembers();
+}
+
+void PropertyReader::scanMembers() {
     if (!object_.IsObject()) return;
-    known_.assign(object_.MemberCount(), false);
+    const size_t count = object_.MemberCount();
+    if (count > 64) moreKnown_.assign(count - 64, false);
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it) {
         presentKeys_ |= keyBit(it->name.GetString(), it->name.GetStringLength());
     }
+}
+
+const std::string& PropertyReader::path() const {
+    if (!pathMade_) {
+        path_.clear();
+        appendPath(*link_, path_);
+        pathMade_ = true;
+    }
+    return path_;
+}
+
+void PropertyReader::markKnown(size_t index) {
+    if (index < 64) {
+        known_ |= uint64_t{1} << index;
+    } else {
+        moreKnown_[index - 64] = true;
+    }
+}
+
+bool PropertyReader::isKnown(size_t index) const {
+    return index < 64 ? (known_ >> index) & 1 : moreKnown_[index - 64];
 }
 
 // One of 64 bits by a key's length and first letter: a read of a key this object cannot
@@ -28,34 +77,38 @@ uint64_t PropertyReader::keyBit(const char* key, size_t length) {
     return uint64_t{1} << ((length * 7 + static_cast<unsigned char>(length ? key[0] : 0)) & 63);
 }
 
-const rapidjson::Value* PropertyReader::find(const char* key) {
-    const size_t length = std::strlen(key);
-    if (!(presentKeys_ & keyBit(key, length))) return nullptr;
+const rapidjson::Value* PropertyReader::find(std::string_view key) {
+    const size_t length = key.size();
+    if (!(presentKeys_ & keyBit(key.data(), length))) return nullptr;
     const rapidjson::Value* first = nullptr;
     size_t i = 0;
     // A repeated key counts as known everywhere; its first value is the one read.
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
+        if (it->name.GetStringLength() != length) continue;
         const char* name = it->name.GetString();
-        if (it->name.GetStringLength() == length && name[0] == key[0] && std::memcmp(name, key, length) == 0) {
-            known_[i] = true;
-            if (!first) first = &it->value;
-        }
+        if (length && (name[0] != key[0] || std::memcmp(name, key.data(), length) != 0)) continue;
+        markKnown(i);
+        if (!first) first = &it->value;
     }
     return first;
 }
 
-bool PropertyReader::has(const char* key) { return find(key) != nullptr; }
-
 void PropertyReader::fail(const std::string& message) const {
-    log(LogLevel::Error, "scene file %s: node %s: %s%s", source_.c_str(), path_.c_str(), prefix_.c_str(),
+    log(LogLevel::Error, "scene file %s: node %s: %s%s", source_->c_str(), path().c_str(), prefix_.c_str(),
         message.c_str());
+}
+
+void PropertyReader::failKey(std::string_view key, const char* rule) const {
+    std::string message = "\"";
+    message.append(key).append("\" ").append(rule);
+    fail(message);
 }
 
 void PropertyReader::reportUnknown(const char* const* reserved) const {
     if (!object_.IsObject()) return;
     size_t i = 0;
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
-        if (known_[i]) continue;
+        if (isKnown(i)) continue;
         std::string key(it->name.GetString(), it->name.GetStringLength());
         bool skip = false;
         for (const char* const* r = reserved; !skip && r && *r; ++r) skip = key == *r;
@@ -63,84 +116,84 @@ void PropertyReader::reportUnknown(const char* const* reserved) const {
     }
 }
 
-bool PropertyReader::readString(const char* key, std::string& out) {
+bool PropertyReader::readString(std::string_view key, std::string& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     if (!v.IsString()) {
-        fail(std::string("\"") + key + "\" must be a string");
+        failKey(key, "must be a string");
         return false;
     }
     out.assign(v.GetString(), v.GetStringLength());
     return true;
 }
 
-bool PropertyReader::readFloat(const char* key, float& out) {
+bool PropertyReader::readFloat(std::string_view key, float& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     // Beyond float range a number cannot be converted, so it is refused like a non-number.
     if (!v.IsNumber() || !(std::fabs(v.GetDouble()) <= FLT_MAX)) {
-        fail(std::string("\"") + key + "\" must be a number");
+        failKey(key, "must be a number");
         return false;
     }
     out = static_cast<float>(v.GetDouble());
     return true;
 }
 
-bool PropertyReader::readInt(const char* key, int& out) {
+bool PropertyReader::readInt(std::string_view key, int& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     if (!v.IsInt()) {
-        fail(std::string("\"") + key + "\" must be an integer");
+        failKey(key, "must be an integer");
         return false;
     }
     out = v.GetInt();
     return true;
 }
 
-bool PropertyReader::readIntIn(const char* key, int low, int high, int& out) {
+bool PropertyReader::readIntIn(std::string_view key, int low, int high, int& out) {
     int value = 0;
     if (!readInt(key, value)) return false;
     if (value < low || value > high) {
-        fail(std::string("\"") + key + "\" must be " + std::to_string(low) + ".." + std::to_string(high));
+        failKey(key, ("must be " + std::to_string(low) + ".." + std::to_string(high)).c_str());
         return false;
     }
     out = value;
     return true;
 }
 
-bool PropertyReader::readBool(const char* key, bool& out) {
+bool PropertyReader::readBool(std::string_view key, bool& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     if (!v.IsBool()) {
-        fail(std::string("\"") + key + "\" must be true or false");
+        failKey(key, "must be true or false");
         return false;
     }
     out = v.GetBool();
     return true;
 }
 
-bool PropertyReader::readVec2(const char* key, Vec2& out) {
+bool PropertyReader::readVec2(std::string_view key, Vec2& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
     auto finite = [](const rapidjson::Value& n) { return n.IsNumber() && std::fabs(n.GetDouble()) <= FLT_MAX; };
     if (!v.IsArray() || v.Size() != 2 || !finite(v[0]) || !finite(v[1])) {
-        fail(std::string("\"") + key + "\" must be [x, y]");
+        failKey(key, "must be [x, y]");
         return false;
     }
     out = {static_cast<float>(v[0].GetDouble()), static_cast<float>(v[1].GetDouble())};
     return true;
 }
 
-bool PropertyReader::readSize(const char* key, Size& out) {
+bool PropertyReader::readSize(std::string_view key, Size& out) {
     Vec2 v;
     if (!readVec2(key, v)) return false;
     if (v.x < 0 || v.y < 0) {
-        fail(std::string("\"") + key + "\" must not be negative");
+        failKey(key, "must not be negative");
         return false;
     }
     out = {v.x, v.y};
@@ -171,7 +224,7 @@ bool parseHexColor(const char* text, size_t length, Color3B& out) {
 
 }  // namespace
 
-bool PropertyReader::readColor(const char* key, Color3B& out) {
+bool PropertyReader::readColor(std::string_view key, Color3B& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -186,11 +239,11 @@ bool PropertyReader::readColor(const char* key, Color3B& out) {
             return true;
         }
     }
-    fail(std::string("\"") + key + "\" must be \"#rrggbb\" or [r, g, b]");
+    failKey(key, "must be \"#rrggbb\" or [r, g, b]");
     return false;
 }
 
-bool PropertyReader::readChoice(const char* key, const char* const* choices, int& out) {
+bool PropertyReader::readChoice(std::string_view key, const char* const* choices, int& out) {
     std::string text;
     if (!readString(key, text)) return false;
     std::string list;
@@ -201,53 +254,104 @@ bool PropertyReader::readChoice(const char* key, const char* const* choices, int
         }
         list += std::string(i ? (choices[i + 1] ? ", " : " or ") : "") + choices[i];
     }
-    fail(std::string("\"") + key + "\" must be " + list);
+    failKey(key, ("must be " + list).c_str());
     return false;
 }
 
-std::unique_ptr<PropertyReader> PropertyReader::nested(const char* key) {
+std::unique_ptr<PropertyReader> PropertyReader::nested(std::string_view key) {
     const rapidjson::Value* found = find(key);
     if (!found) return nullptr;
     const rapidjson::Value& v = *found;
     if (!v.IsObject()) {
-        fail(std::string("\"") + key + "\" must be an object");
+        failKey(key, "must be an object");
         return nullptr;
     }
-    return std::make_unique<PropertyReader>(v, source_, path_, prefix_ + key + ": ");
+    auto reader = link_ ? std::make_unique<PropertyReader>(v, *source_, *link_)
+                        : std::make_unique<PropertyReader>(v, *source_, path_);
+    reader->prefix_ = prefix_ + std::string(key) + ": ";
+    return reader;
 }
 
-std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath,
-                                const std::string& source) {
+namespace {
+
+// One build's memo of kinds by name, each with its chain of bases (the table is not
+// changed while a file loads).
+class KindMemo {
+public:
+    struct Entry {
+        std::string_view name;
+        const NodeKind* kind = nullptr;
+        const NodeKind* chain[32];
+        int count = 0;
+    };
+
+    // The entry for `name`; its kind is nullptr when no kind of that name can create.
+    const Entry& lookup(std::string_view name) {
+        for (const Entry& e : entries_) {
+            if (e.name == name) return e;
+        }
+        Entry e;
+        e.name = name;
+        e.kind = findNodeKind(name);
+        if (e.kind && !e.kind->create) e.kind = nullptr;
+        if (e.kind) fillChain(e);
+        entries_.push_back(e);
+        return entries_.back();
+    }
+
+    static void fillChain(Entry& e) {
+        e.count = 0;
+        forEachKindUpward(e.kind, [&](const NodeKind& k) { e.chain[e.count++] = &k; });
+    }
+
+private:
+    // A file names a handful of kinds. References stay good until the next lookup.
+    std::vector<Entry> entries_;
+};
+
+std::unique_ptr<Node> build(const rapidjson::Value& object, const NodePathLink* parent, const std::string* base,
+                            const std::string& source, KindMemo& kinds) {
     if (!object.IsObject()) {
+        std::string where;
+        if (parent) {
+            appendPath(*parent, where);
+        } else if (base) {
+            where = *base;
+        }
         log(LogLevel::Error, "scene file %s: node %s: a node must be a JSON object; skipped", source.c_str(),
-            parentPath.empty() ? "(root)" : parentPath.c_str());
+            where.empty() ? "(root)" : where.c_str());
         return nullptr;
     }
+    NodePathLink link;
+    link.parent = parent;
+    link.base = parent ? nullptr : base;
+    PropertyReader p(object, source, link);
+    if (const rapidjson::Value* found = p.find("name"); found && found->IsString()) {
+        link.name = found->GetString();  // up to a NUL, as the path always read it
+    }
     std::string name;
-    if (object.HasMember("name") && object["name"].IsString()) name = object["name"].GetString();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (path.empty() || path.back() == '/') path += "(unnamed)";
-    PropertyReader p(object, source, path);
     p.readString("name", name);
 
-    std::string kindName = "Node";
-    p.readString("kind", kindName);
-    const NodeKind* kind = findNodeKind(kindName);
-    if (!kind || !kind->create) {
-        p.fail("unknown kind \"" + kindName + "\"; loaded as a plain Node");
-        kind = findNodeKind("Node");
+    std::string kindText;
+    std::string_view kindName = "Node";
+    if (const rapidjson::Value* found = p.find("kind"); found && found->IsString()) {
+        kindName = std::string_view(found->GetString(), found->GetStringLength());
+    } else if (found) {
+        p.readString("kind", kindText);  // logs the bad type
     }
-    std::unique_ptr<Node> node = kind->create(p);
-    node->setName(name);
+    const KindMemo::Entry* entry = &kinds.lookup(kindName);
+    if (!entry->kind) {
+        p.fail("unknown kind \"" + std::string(kindName) + "\"; loaded as a plain Node");
+        entry = &kinds.lookup("Node");
+    }
+    std::unique_ptr<Node> node = entry->kind->create(p);
+    node->setName(std::move(name));
 
     // Base kinds read first: a widget's own size rule may then override a node's.
-    const NodeKind* chain[32];
-    int count = 0;
-    forEachKindUpward(kind, [&](const NodeKind& k) { chain[count++] = &k; });
     Node* childParent = node.get();
-    for (int i = count - 1; i >= 0; --i) {
-        if (!chain[i]->read) continue;
-        if (Node* inner = chain[i]->read(*node, p)) childParent = inner;
+    for (int i = entry->count - 1; i >= 0; --i) {
+        if (!entry->chain[i]->read) continue;
+        if (Node* inner = entry->chain[i]->read(*node, p)) childParent = inner;
     }
 
     if (const rapidjson::Value* found = p.find("children")) {
@@ -255,8 +359,9 @@ std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::strin
         if (!children.IsArray()) {
             p.fail("\"children\" must be an array");
         } else {
+            childParent->reserveChildren(children.Size());
             for (const auto& c : children.GetArray()) {
-                std::unique_ptr<Node> child = buildNode(c, path, source);
+                std::unique_ptr<Node> child = build(c, &link, nullptr, source, kinds);
                 if (!child) continue;
                 int z = child->getLocalZOrder();
                 childParent->addChild(std::move(child), z);
@@ -265,6 +370,14 @@ std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::strin
     }
     p.reportUnknown();
     return node;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> buildNode(const rapidjson::Value& object, const std::string& parentPath,
+                                const std::string& source) {
+    KindMemo kinds;
+    return build(object, nullptr, &parentPath, source, kinds);
 }
 
 }  // namespace bw

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -16,40 +17,52 @@ namespace bw {
 
 class Node;
 
+// Where a node sits in its file, for error lines: its name and its parent's link. The
+// slash-joined path is only made when a line is logged.
+struct NodePathLink {
+    const NodePathLink* parent = nullptr;
+    std::string_view name;
+    // For a link without parent: the path its node hangs below ("" for a file's root).
+    const std::string* base = nullptr;
+};
+
 // Reads typed properties of one node object and remembers which keys were asked for.
 class PropertyReader {
 public:
     // `source` names the file and `path` the node in error lines; `prefix` names a nested
     // object ("title: ").
     PropertyReader(const rapidjson::Value& object, std::string source, std::string path, std::string prefix = {});
+    // The same for the builder: `source` and `link` outlive the reader, and the path is
+    // made from `link` only when a line needs it.
+    PropertyReader(const rapidjson::Value& object, const std::string& source, const NodePathLink& link);
 
     // True when the key is present; either way the key counts as known.
-    bool has(const char* key);
+    bool has(std::string_view key) { return find(key) != nullptr; }
     // The value of `key`, which then counts as known; null when absent.
-    const rapidjson::Value* find(const char* key);
-    bool isNumber(const char* key) {
+    const rapidjson::Value* find(std::string_view key);
+    bool isNumber(std::string_view key) {
         const rapidjson::Value* v = find(key);
         return v && v->IsNumber();
     }
-    const std::string& path() const { return path_; }
-    const std::string& source() const { return source_; }
+    const std::string& path() const;
+    const std::string& source() const { return *source_; }
 
     // Each returns true when the key is present and well-typed (and writes `out`); an
     // absent key returns false and leaves `out`; a badly typed one logs a line.
-    bool readString(const char* key, std::string& out);
-    bool readFloat(const char* key, float& out);
-    bool readInt(const char* key, int& out);
+    bool readString(std::string_view key, std::string& out);
+    bool readFloat(std::string_view key, float& out);
+    bool readInt(std::string_view key, int& out);
     // An integer within [low, high].
-    bool readIntIn(const char* key, int low, int high, int& out);
-    bool readBool(const char* key, bool& out);
-    bool readVec2(const char* key, Vec2& out);
-    bool readSize(const char* key, Size& out);
+    bool readIntIn(std::string_view key, int low, int high, int& out);
+    bool readBool(std::string_view key, bool& out);
+    bool readVec2(std::string_view key, Vec2& out);
+    bool readSize(std::string_view key, Size& out);
     // "#rrggbb" or [r, g, b] (0..255).
-    bool readColor(const char* key, Color3B& out);
+    bool readColor(std::string_view key, Color3B& out);
     // One of `choices` (nullptr-terminated); `out` is its index.
-    bool readChoice(const char* key, const char* const* choices, int& out);
+    bool readChoice(std::string_view key, const char* const* choices, int& out);
     // A reader of an object member ("title": {...}), or nullptr when absent or no object.
-    std::unique_ptr<PropertyReader> nested(const char* key);
+    std::unique_ptr<PropertyReader> nested(std::string_view key);
 
     // Logs one line about this node: "scene file F: node P: message".
     void fail(const std::string& message) const;
@@ -57,15 +70,25 @@ public:
     void reportUnknown(const char* const* reserved = nullptr) const;
 
 private:
-
-    const rapidjson::Value& object_;
-    std::string source_;
-    std::string path_;
-    std::string prefix_;
+    void scanMembers();
+    void markKnown(size_t index);
+    bool isKnown(size_t index) const;
+    void failKey(std::string_view key, const char* rule) const;
     static uint64_t keyBit(const char* key, size_t length);
 
-    // One flag per member of the object, in member order: asked for by a read.
-    std::vector<bool> known_;
+    const rapidjson::Value& object_;
+    // Owned copies for readers made from strings; the builder's point at its own.
+    std::string ownSource_;
+    const std::string* source_ = &ownSource_;
+    const NodePathLink* link_ = nullptr;
+    mutable std::string path_;
+    mutable bool pathMade_ = false;
+    std::string prefix_;
+
+    // One flag per member of the object, in member order: asked for by a read. The first
+    // 64 are bits; larger objects keep the rest in `moreKnown_`.
+    uint64_t known_ = 0;
+    std::vector<bool> moreKnown_;
     uint64_t presentKeys_ = 0;  // keyBit of every member
 };
 
