@@ -1,12 +1,17 @@
 #include "engine/sceneio/SceneReader.h"
 
+#include <fcntl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,12 +141,46 @@ std::unique_ptr<Node> loadIteratively(const std::string& text, const std::string
     return buildTree(doc, true, sourceName);
 }
 
+// Memory one load reuses from the last: the file's text and the first block of its
+// document. The game builds the same handful of files again and again, and fresh blocks of
+// that size cost more to fault in than to parse.
+class LoadBuffers {
+public:
+    static constexpr size_t kPoolBytes = 256 * 1024;
+
+    // This thread's buffers, or nullptr while a load on this thread already uses them (a
+    // node kind that loads a file of its own).
+    static LoadBuffers* acquire() {
+        thread_local LoadBuffers buffers;
+        if (buffers.busy_) return nullptr;
+        buffers.busy_ = true;
+        return &buffers;
+    }
+    void release() { busy_ = false; }
+
+    std::string text;
+    char* pool() {
+        if (!pool_) pool_ = std::make_unique<char[]>(kPoolBytes);
+        return pool_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> pool_;
+    bool busy_ = false;
+};
+
 // The scene of `text`, parsed in place (so `text` is overwritten). Null with `needsCopy` set
 // when the text nests deeper than this reader recurses: the caller then reads an untouched
 // copy with loadIteratively().
-std::unique_ptr<Node> loadInPlace(std::string& text, const std::string& sourceName, bool& needsCopy) {
+std::unique_ptr<Node> loadInPlace(std::string& text, char* pool, const std::string& sourceName, bool& needsCopy) {
     needsCopy = false;
-    rapidjson::Document doc;
+    std::optional<rapidjson::MemoryPoolAllocator<>> allocator;
+    if (pool) {
+        allocator.emplace(pool, LoadBuffers::kPoolBytes);
+    } else {
+        allocator.emplace();
+    }
+    rapidjson::Document doc(&*allocator);
     rapidjson::ParseResult result;
     const int depth = parseInPlace(text, doc, result);
     if (depth < 0) {
@@ -155,22 +194,46 @@ std::unique_ptr<Node> loadInPlace(std::string& text, const std::string& sourceNa
     return buildTree(doc, depth > kJsonDepthOfCappedTree, sourceName);
 }
 
-// The whole file at `path`, or nullopt when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    if (size > 0) bytes.resize(static_cast<size_t>(size));
-    std::rewind(file);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+// The whole file at `path` into `bytes`; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bytes.resize(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0);
+    size_t got = 0;
+    bool good = true;
     // The size is a hint: read on to the end (a file that grew, or one without a size).
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
-    const bool good = !std::ferror(file);
-    std::fclose(file);
-    if (!good) return std::nullopt;
-    return bytes;
+    while (good) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            good = false;
+        }
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return good;
+}
+
+std::unique_ptr<Node> loadFile(const std::string& path, const std::string& name, std::string& text, char* pool) {
+    if (!readWholeFile(path, text)) {
+        log(LogLevel::Error, "cannot read scene file %s", path.c_str());
+        return nullptr;
+    }
+    // Parsing in place leaves the text unusable for the rare file that needs the other
+    // reader; that file is simply read again.
+    bool needsCopy = false;
+    std::unique_ptr<Node> root = loadInPlace(text, pool, name, needsCopy);
+    if (!needsCopy) return root;
+    if (!readWholeFile(path, text)) {
+        log(LogLevel::Error, "cannot read scene file %s", path.c_str());
+        return nullptr;
+    }
+    return loadIteratively(text, name);
 }
 
 }  // namespace
@@ -178,7 +241,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::string& sourceName) {
     std::string text = json;
     bool needsCopy = false;
-    std::unique_ptr<Node> root = loadInPlace(text, sourceName, needsCopy);
+    std::unique_ptr<Node> root = loadInPlace(text, nullptr, sourceName, needsCopy);
     return needsCopy ? loadIteratively(json, sourceName) : std::move(root);
 }
 
@@ -188,22 +251,16 @@ std::unique_ptr<Node> loadSceneFile(const std::string& name) {
         log(LogLevel::Error, "scene file not found: %s", name.c_str());
         return nullptr;
     }
-    auto text = readWholeFile(path);
-    if (!text) {
-        log(LogLevel::Error, "cannot read scene file %s", path.c_str());
-        return nullptr;
+    LoadBuffers* buffers = LoadBuffers::acquire();
+    if (!buffers) {
+        std::string text;
+        return loadFile(path, name, text, nullptr);
     }
-    // Parsing in place leaves the text unusable for the rare file that needs the other
-    // reader; that file is simply read again.
-    bool needsCopy = false;
-    std::unique_ptr<Node> root = loadInPlace(*text, name, needsCopy);
-    if (!needsCopy) return root;
-    text = readWholeFile(path);
-    if (!text) {
-        log(LogLevel::Error, "cannot read scene file %s", path.c_str());
-        return nullptr;
-    }
-    return loadIteratively(*text, name);
+    struct Release {
+        LoadBuffers* buffers;
+        ~Release() { buffers->release(); }
+    } release{buffers};
+    return loadFile(path, name, buffers->text, buffers->pool());
 }
 
 }  // namespace bw

@@ -13,10 +13,7 @@ constexpr Color3B kGreyTint{128, 128, 128};
 
 }  // namespace
 
-Button::Button() : title_(std::make_unique<Label>()) {
-    setTouchEnabled(true);
-    title_->setAnchorPoint({0, 0});
-}
+Button::Button() { setTouchEnabled(true); }
 
 Button::~Button() = default;
 
@@ -62,17 +59,25 @@ const std::string& Button::getShownTextureName() const {
     return normal_.name;
 }
 
-void Button::setTitleText(const std::string& text) { title_->setString(text); }
-const std::string& Button::getTitleText() const { return title_->getString(); }
-void Button::setTitleFontName(const std::string& fontFile) { title_->setFontFile(fontFile); }
-const std::string& Button::getTitleFontName() const { return title_->getFontFile(); }
-void Button::setTitleFontSize(float size) { title_->setFontSize(size); }
-float Button::getTitleFontSize() const { return title_->getFontSize(); }
+Label& Button::title() const {
+    if (!title_) {
+        title_ = std::make_unique<Label>();
+        title_->setAnchorPoint({0, 0});
+    }
+    return *title_;
+}
 
-void Button::setTitleColor(Color3B color) { title_->setTextColor({color.r, color.g, color.b, 255}); }
+void Button::setTitleText(const std::string& text) { title().setString(text); }
+const std::string& Button::getTitleText() const { return title().getString(); }
+void Button::setTitleFontName(const std::string& fontFile) { title().setFontFile(fontFile); }
+const std::string& Button::getTitleFontName() const { return title().getFontFile(); }
+void Button::setTitleFontSize(float size) { title().setFontSize(size); }
+float Button::getTitleFontSize() const { return title().getFontSize(); }
+
+void Button::setTitleColor(Color3B color) { title().setTextColor({color.r, color.g, color.b, 255}); }
 
 Color3B Button::getTitleColor() const {
-    Color4B c = title_->getTextColor();
+    Color4B c = title().getTextColor();
     return {c.r, c.g, c.b};
 }
 
@@ -94,7 +99,7 @@ void Button::draw(Renderer& renderer, const Affine& world, uint8_t opacity, Colo
         }
     }
     if (texture) renderer.drawQuad(texture, world, Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), vertexColor(tint, opacity));
-    if (!title_->getString().empty()) {
+    if (title_ && !title_->getString().empty()) {
         Size t = title_->getContentSizeNow();
         Affine at = world * Affine::translation((s.width - t.width) * 0.5f, (s.height - t.height) * 0.5f);
         title_->draw(renderer, at, opacity, color);
@@ -108,7 +113,7 @@ void Button::copyPropertiesTo(Node& target) const {
     b.pressed_ = pressed_;
     b.disabled_ = disabled_;
     b.customSize_ = customSize_;
-    b.title_.reset(static_cast<Label*>(title_->clone().release()));
+    b.title_.reset(title_ ? static_cast<Label*>(title_->clone().release()) : nullptr);
 }
 
 }  // namespace bw

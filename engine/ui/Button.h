@@ -60,10 +60,12 @@ private:
     };
     void load(Picture& picture, const std::string& file);
     void adaptToNormal();
+    // The title label, made on first use: most buttons show pictures only.
+    Label& title() const;
 
     Picture normal_, pressed_, disabled_;
     bool customSize_ = false;
-    std::unique_ptr<Label> title_;
+    mutable std::unique_ptr<Label> title_;
 };
 
 }  // namespace bw

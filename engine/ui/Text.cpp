@@ -4,6 +4,8 @@ namespace bw {
 
 Text::Text() : label_(std::make_unique<Label>()) { label_->setAnchorPoint({0, 0}); }
 
+Text::Text(std::unique_ptr<Label> label) : label_(std::move(label)) {}
+
 Text::~Text() = default;
 
 std::unique_ptr<Text> Text::create(const std::string& text, const std::string& fontFile, float fontSize) {

@@ -47,11 +47,13 @@ public:
     void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
 
 protected:
-    std::unique_ptr<Node> newInstance() const override { return std::make_unique<Text>(); }
+    // Without a label: the copy takes a clone of this one's.
+    std::unique_ptr<Node> newInstance() const override { return std::unique_ptr<Text>(new Text(nullptr)); }
     void copyPropertiesTo(Node& target) const override;
     void settleContentSize() override;
 
 private:
+    explicit Text(std::unique_ptr<Label> label);
     // The content size takes the label's, when next asked for.
     void fitToLabel();
 

@@ -23,11 +23,24 @@ std::set<std::string>& loggedKeys() {
     return *keys;
 }
 
+// Pictures already found on disk: the level list and the album look the same ones up
+// every time the game scene is built.
+std::set<std::string>& foundPictures() {
+    static std::set<std::string>* files = [] {
+        auto* made = new std::set<std::string>();
+        bw::registerReset("outgame found pictures", [made] { made->clear(); });
+        return made;
+    }();
+    return *files;
+}
+
 }  // namespace
 
 void loadPicture(bw::ImageView* image, const std::string& file, const std::string& placeholder) {
     if (!image) return;
-    if (bw::FileUtils::getInstance()->isFileExist(file)) {
+    bool found = foundPictures().count(file) > 0;
+    if (!found && bw::FileUtils::getInstance()->isFileExist(file)) found = foundPictures().insert(file).second;
+    if (found) {
         image->loadTexture(file);
         return;
     }

@@ -31,12 +31,13 @@ bw::Node* lotteryNode(const GameScene* scene) {
     return node;
 }
 
-bw::Node* part(const GameScene* scene, const char* name) {
-    bw::Node* lottery = lotteryNode(scene);
+bw::Node* part(const bw::Node* lottery, const char* name) {
     bw::Node* node = lottery ? lottery->findDescendant(name) : nullptr;
     if (lottery && !node) bw::log(bw::LogLevel::Error, "%s: node %s not found", kWhere, name);
     return node;
 }
+
+bw::Node* part(const GameScene* scene, const char* name) { return part(lotteryNode(scene), name); }
 
 bw::SkeletonNode* skeleton(const GameScene* scene, const char* name) {
     bw::Node* lottery = lotteryNode(scene);
@@ -64,14 +65,14 @@ void GameScene::initLottery() {
     bw::Node* lottery = lotteryNode(this);
     if (!lottery) return;
     lottery->setPositionX(DataManager::getInstance()->screenWidth * 0.5f);
-    if (bw::Node* holder = part(this, "spine_bg")) {
+    if (bw::Node* holder = part(lottery, "spine_bg")) {
         auto bg = bw::SkeletonNode::create(kLotteryJson, kLotteryAtlas, 1.0f);
         bg->setName("LOTTERY_BG");
         bg->setPosition(0, kSkeletonY);
         bg->setSkin("default");
         holder->addChild(std::move(bg));
     }
-    if (bw::Node* holder = part(this, "spine")) {
+    if (bw::Node* holder = part(lottery, "spine")) {
         auto box = bw::SkeletonNode::create(kLotteryJson, kLotteryAtlas, 1.0f);
         box->setName("LOTTERY");
         box->setPosition(0, kSkeletonY);
@@ -81,7 +82,7 @@ void GameScene::initLottery() {
         holder->addChild(std::move(box));
     }
     CharacterLayer* character = getCharacter();
-    bw::Node* holder = part(this, "Node_Character");
+    bw::Node* holder = part(lottery, "Node_Character");
     if (character && holder) {
         if (std::unique_ptr<bw::SkeletonNode> trainer = character->createTrainer()) {
             trainer->setVisible(false);
@@ -89,12 +90,12 @@ void GameScene::initLottery() {
             holder->addChild(std::move(trainer));
         }
     }
-    if (auto* skip = dynamic_cast<bw::Button*>(part(this, "Button_Skip_Lottery"))) {
+    if (auto* skip = dynamic_cast<bw::Button*>(part(lottery, "Button_Skip_Lottery"))) {
         skip->setVisible(false);
         skip->setContentSize(bw::Director::getInstance()->getVisibleSize());
         skip->addClickEventListener([this](bw::Widget* sender) { onClick(sender); });
     }
-    if (auto* tap = dynamic_cast<bw::Button*>(part(this, "Button_Lottery_Tap"))) {
+    if (auto* tap = dynamic_cast<bw::Button*>(part(lottery, "Button_Lottery_Tap"))) {
         tap->setVisible(false);
         tap->addClickEventListener([this](bw::Widget* sender) { onClick(sender); });
     }
