@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -122,17 +123,25 @@ std::optional<LevelData> readLevelRow(RowReader& r) {
 }
 
 std::optional<PatternRow> readPatternRow(RowReader& r) {
+    // The numbered keys, spelt once: the pattern file has hundreds of rows.
+    static const auto keys = [] {
+        std::array<std::array<std::string, 2>, DataManager::kPatternLength> k;
+        for (int i = 0; i < DataManager::kPatternLength; ++i) {
+            k[static_cast<size_t>(i)] = {numbered("answer%d", i + 1), numbered("hide%d", i + 1)};
+        }
+        return k;
+    }();
     PatternRow row;
     row.noteNum = r.getInt("notenum");
-    for (int i = 0; i < DataManager::kPatternLength; ++i) {
-        row.answer[static_cast<size_t>(i)] = r.getInt(numbered("answer%d", i + 1).c_str());
-        row.hide[static_cast<size_t>(i)] = r.getInt(numbered("hide%d", i + 1).c_str());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        row.answer[i] = r.getInt(keys[i][0].c_str());
+        row.hide[i] = r.getInt(keys[i][1].c_str());
     }
     if (!r.ok()) return std::nullopt;
     // Only the positions the pattern uses must name a note button.
     r.checkRange("notenum", row.noteNum, 1, DataManager::kPatternLength);
     for (int i = 0; i < row.noteNum && i < DataManager::kPatternLength && r.ok(); ++i) {
-        r.checkRange(numbered("answer%d", i + 1).c_str(), row.answer[static_cast<size_t>(i)], 1, 4);
+        r.checkRange(keys[static_cast<size_t>(i)][0].c_str(), row.answer[static_cast<size_t>(i)], 1, 4);
     }
     if (!r.ok()) return std::nullopt;
     return row;

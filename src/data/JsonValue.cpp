@@ -81,13 +81,31 @@ void RowReader::fail(const char* key, const std::string& message) {
     ok_ = false;
 }
 
+namespace {
+
+// cJSON_GetObjectItem's rule (the first member whose name equals `key` ignoring ASCII case)
+// without a library call and two tolower calls per character: rows are read key by key.
+const cJSON* memberNamed(const cJSON* object, const char* key) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (const cJSON* member = object->child; member; member = member->next) {
+        const auto* a = reinterpret_cast<const unsigned char*>(key);
+        const auto* b = reinterpret_cast<const unsigned char*>(member->string);
+        if (!b) continue;
+        while (*a && lower(*a) == lower(*b)) ++a, ++b;
+        if (*a == '\0' && *b == '\0') return member;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 const cJSON* RowReader::item(const char* key) {
     if (!cJSON_IsObject(object_)) {
         if (ok_) fail("", "the row is not a JSON object");
         ok_ = false;
         return nullptr;
     }
-    const cJSON* found = cJSON_GetObjectItem(object_, key);
+    const cJSON* found = memberNamed(object_, key);
     if (!found) fail(key, "missing");
     return found;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,11 +53,27 @@ TEST(JsonValue, AnAbsentValueReadsAsZeroAndEmpty) {
 }
 
 TEST(JsonValue, KeysAreLookedUpRegardlessOfLetterCase) {
-    cJSON* row = cJSON_Parse("{\"NoteNum\": 4}");
-    RowReader reader("pattern", 0, row);
-    EXPECT_EQ(reader.getInt("notenum"), 4);
-    EXPECT_TRUE(reader.ok());
-    cJSON_Delete(row);
+    // The first member whose whole name matches, ignoring letter case; a longer or shorter
+    // name is another key.
+    const struct {
+        const char* row;
+        int value;
+        bool found;
+    } cases[] = {
+        {"{\"NoteNum\": 4}", 4, true},
+        {"{\"notenum\": 1, \"NOTENUM\": 2}", 1, true},
+        {"{\"note\": 1, \"notenums\": 2, \"notenum\": 3}", 3, true},
+        {"{\"note\": 1, \"notenums\": 2}", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        cJSON* row = cJSON_Parse(c.row);
+        std::vector<RowProblem> problems;
+        RowReader quiet("pattern", 0, row, &problems);
+        EXPECT_EQ(quiet.getInt("notenum"), c.value);
+        EXPECT_EQ(quiet.ok(), c.found);
+        cJSON_Delete(row);
+    }
 }
 
 }  // namespace
