@@ -23,7 +23,84 @@ LiveHandles<Node>& liveNodes() {
     return handles;
 }
 
+// Free lists of node memory by size in 16-byte steps; larger nodes go to the heap. Memory
+// sanitizer builds use the heap throughout, so every use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolNodes = false;
+#else
+constexpr bool kPoolNodes = true;
+#endif
+#else
+constexpr bool kPoolNodes = true;
+#endif
+
+class NodeMemory {
+public:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kLargest = 1024;
+
+    static bool pooled(std::size_t size) { return kPoolNodes && size <= kLargest; }
+    void* take(std::size_t size) {
+        Block*& head = heads_[(size + kStep - 1) / kStep];
+        if (Block* block = head) {
+            head = block->next;
+            return block;
+        }
+        return ::operator new(roundedUp(size));
+    }
+    void give(void* memory, std::size_t size) {
+        Block*& head = heads_[(size + kStep - 1) / kStep];
+        auto* block = static_cast<Block*>(memory);
+        block->next = head;
+        head = block;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static std::size_t roundedUp(std::size_t size) { return (size + kStep - 1) / kStep * kStep; }
+    Block* heads_[kLargest / kStep + 1] = {};
+};
+
+// Each thread keeps its own lists (nodes live on the main thread; a node freed elsewhere
+// just joins that thread's lists).
+NodeMemory& nodeMemory() {
+    thread_local NodeMemory memory;
+    return memory;
+}
+
 }  // namespace
+
+void* Node::operator new(std::size_t size) {
+    return NodeMemory::pooled(size) ? nodeMemory().take(size) : ::operator new(size);
+}
+
+void* Node::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Node::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Node::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+    if (NodeMemory::pooled(size)) {
+        nodeMemory().give(memory, size);
+    } else {
+        ::operator delete(memory);
+    }
+}
+
+void Node::operator delete(void* memory, const std::nothrow_t&) noexcept {
+    // Only called when a constructor after a nothrow new throws; the size is unknown then,
+    // so the block goes back to the heap (pooled blocks came from it too).
+    ::operator delete(memory);
+}
 
 void destroyRemovedNodes() {
     // Destroying may remove more (a destructor dropping children is fine; loop until empty).

@@ -7,9 +7,11 @@
 // colour cascade to children. A parent owns its children; everyone else holds plain
 // pointers. removeFromParent() detaches at once, stops the node's actions and schedules, and
 // destroys it at the end of the frame, so a call-back may remove its own node.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,13 @@ public:
     Node& operator=(const Node&) = delete;
 
     static std::unique_ptr<Node> create() { return std::make_unique<Node>(); }
+
+    // Nodes of every kind come from per-size free lists: a scene builds and drops nodes
+    // by the thousand, and a freed node's memory serves the next one of its size.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept;
 
     // The node kind as scene files and the driver's dump name it.
     virtual const char* kind() const { return "Node"; }

@@ -45,8 +45,16 @@ void PropertyReader::scanMembers() {
     if (!object_.IsObject()) return;
     const size_t count = object_.MemberCount();
     if (count > 64) moreKnown_.assign(count - 64, false);
-    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it) {
-        presentKeys_ |= keyBit(it->name.GetString(), it->name.GetStringLength());
+    size_t i = 0;
+    for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
+        const unsigned slot = keySlot(it->name.GetString(), it->name.GetStringLength());
+        const uint64_t bit = uint64_t{1} << slot;
+        if ((presentSlots_ & bit) || i > 255) {
+            sharedSlots_ |= bit;
+        } else {
+            memberOfSlot_[slot] = static_cast<uint8_t>(i);
+        }
+        presentSlots_ |= bit;
     }
 }
 
@@ -71,22 +79,33 @@ bool PropertyReader::isKnown(size_t index) const {
     return index < 64 ? (known_ >> index) & 1 : moreKnown_[index - 64];
 }
 
-// One of 64 bits by a key's length and first letter: a read of a key this object cannot
-// hold (most reads: each kind asks for every property it knows) skips the member scan.
-uint64_t PropertyReader::keyBit(const char* key, size_t length) {
-    return uint64_t{1} << ((length * 7 + static_cast<unsigned char>(length ? key[0] : 0)) & 63);
+// One of 64 slots by a key's length and first two letters.
+unsigned PropertyReader::keySlot(const char* key, size_t length) {
+    const unsigned first = length ? static_cast<unsigned char>(key[0]) : 0;
+    const unsigned second = length > 1 ? static_cast<unsigned char>(key[1]) : 0;
+    return static_cast<unsigned>(length * 7 + first + second * 3) & 63;
 }
 
 const rapidjson::Value* PropertyReader::find(std::string_view key) {
     const size_t length = key.size();
-    if (!(presentKeys_ & keyBit(key.data(), length))) return nullptr;
+    const unsigned slot = keySlot(key.data(), length);
+    const uint64_t bit = uint64_t{1} << slot;
+    if (!(presentSlots_ & bit)) return nullptr;
+    auto matches = [&](const rapidjson::Value& name) {
+        return name.GetStringLength() == length && std::memcmp(name.GetString(), key.data(), length) == 0;
+    };
+    if (!(sharedSlots_ & bit)) {
+        const size_t i = memberOfSlot_[slot];
+        auto it = object_.MemberBegin() + static_cast<rapidjson::SizeType>(i);
+        if (!matches(it->name)) return nullptr;
+        markKnown(i);
+        return &it->value;
+    }
     const rapidjson::Value* first = nullptr;
     size_t i = 0;
     // A repeated key counts as known everywhere; its first value is the one read.
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
-        if (it->name.GetStringLength() != length) continue;
-        const char* name = it->name.GetString();
-        if (length && (name[0] != key[0] || std::memcmp(name, key.data(), length) != 0)) continue;
+        if (!matches(it->name)) continue;
         markKnown(i);
         if (!first) first = &it->value;
     }

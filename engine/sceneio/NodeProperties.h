@@ -74,7 +74,7 @@ private:
     void markKnown(size_t index);
     bool isKnown(size_t index) const;
     void failKey(std::string_view key, const char* rule) const;
-    static uint64_t keyBit(const char* key, size_t length);
+    static unsigned keySlot(const char* key, size_t length);
 
     const rapidjson::Value& object_;
     // Owned copies for readers made from strings; the builder's point at its own.
@@ -89,7 +89,12 @@ private:
     // 64 are bits; larger objects keep the rest in `moreKnown_`.
     uint64_t known_ = 0;
     std::vector<bool> moreKnown_;
-    uint64_t presentKeys_ = 0;  // keyBit of every member
+    // Members by one of 64 slots of their key (keySlot): a read of a key this object
+    // cannot hold (most reads: each kind asks for every property it knows) looks at no
+    // member, and one whose slot holds a single member compares that member only.
+    uint64_t presentSlots_ = 0;
+    uint64_t sharedSlots_ = 0;  // slots of more than one member (searched in full)
+    uint8_t memberOfSlot_[64];
 };
 
 // Builds the node (and its children) described by `object`, in file `source`, below the

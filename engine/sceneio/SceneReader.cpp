@@ -29,6 +29,12 @@ namespace {
 constexpr int kJsonDepthOfCappedTree = 2 * kMaxSceneDepth + 1;
 // The recursive parser is used up to this nesting; deeper texts are read again iteratively.
 constexpr int kRecursiveParseDepth = kJsonDepthOfCappedTree + 64;
+constexpr size_t kParseStackBytes = 64 * 1024;
+
+// A document whose parse stack, like its values, lives in a memory pool: with the pools
+// reused between loads, a parse asks the heap for nothing.
+using SceneDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, rapidjson::MemoryPoolAllocator<>>;
 
 // The number of node levels below `root` through "children" arrays, counted without
 // recursion and stopping once past `limit` (the builder and the tree walks recurse per level).
@@ -52,7 +58,7 @@ int nodeDepth(const rapidjson::Value& root, int limit) {
 // (recursive) reader once it passes `limit`.
 class DepthLimitedHandler {
 public:
-    DepthLimitedHandler(rapidjson::Document& document, int limit) : document_(document), limit_(limit) {}
+    DepthLimitedHandler(SceneDocument& document, int limit) : document_(document), limit_(limit) {}
 
     bool Null() { return document_.Null(); }
     bool Bool(bool b) { return document_.Bool(b); }
@@ -88,7 +94,7 @@ private:
         return true;
     }
 
-    rapidjson::Document& document_;
+    SceneDocument& document_;
     const int limit_;
     int depth_ = 0;
     int deepest_ = 0;
@@ -98,10 +104,10 @@ private:
 // Parses `text` (which it overwrites: strings are decoded in place and the document points
 // into it) into `document`. Returns the nesting depth, or -1 when the text nests deeper than
 // the recursive reader goes; `result` holds any parse error.
-int parseInPlace(std::string& text, rapidjson::Document& document, rapidjson::ParseResult& result) {
+int parseInPlace(std::string& text, SceneDocument& document, rapidjson::ParseResult& result) {
     DepthLimitedHandler handler(document, kRecursiveParseDepth);
     rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> stream(text.data());
-    auto generate = [&](rapidjson::Document& target) {
+    auto generate = [&](SceneDocument& target) {
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
         return !result.IsError();
@@ -111,7 +117,7 @@ int parseInPlace(std::string& text, rapidjson::Document& document, rapidjson::Pa
     return handler.deepest();
 }
 
-std::unique_ptr<Node> buildTree(const rapidjson::Document& doc, bool checkDepth, const std::string& sourceName) {
+std::unique_ptr<Node> buildTree(const rapidjson::Value& doc, bool checkDepth, const std::string& sourceName) {
     if (!doc.IsObject() || !doc.HasMember("root") || !doc["root"].IsObject()) {
         log(LogLevel::Error, "scene file %s: no \"root\" node object", sourceName.c_str());
         return nullptr;
@@ -146,7 +152,9 @@ std::unique_ptr<Node> loadIteratively(const std::string& text, const std::string
 // that size cost more to fault in than to parse.
 class LoadBuffers {
 public:
-    static constexpr size_t kPoolBytes = 256 * 1024;
+    // The document's values (about as many bytes as the text) and its parse stack.
+    static constexpr size_t kValueBytes = 256 * 1024;
+    static constexpr size_t kPoolBytes = kValueBytes + kParseStackBytes;
 
     // This thread's buffers, or nullptr while a load on this thread already uses them (a
     // node kind that loads a file of its own).
@@ -174,13 +182,15 @@ private:
 // copy with loadIteratively().
 std::unique_ptr<Node> loadInPlace(std::string& text, char* pool, const std::string& sourceName, bool& needsCopy) {
     needsCopy = false;
-    std::optional<rapidjson::MemoryPoolAllocator<>> allocator;
+    std::optional<rapidjson::MemoryPoolAllocator<>> values, stack;
     if (pool) {
-        allocator.emplace(pool, LoadBuffers::kPoolBytes);
+        values.emplace(pool, LoadBuffers::kValueBytes);
+        stack.emplace(pool + LoadBuffers::kValueBytes, kParseStackBytes);
     } else {
-        allocator.emplace();
+        values.emplace();
+        stack.emplace();
     }
-    rapidjson::Document doc(&*allocator);
+    SceneDocument doc(&*values, kParseStackBytes / 2, &*stack);
     rapidjson::ParseResult result;
     const int depth = parseInPlace(text, doc, result);
     if (depth < 0) {
