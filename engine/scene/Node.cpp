@@ -476,6 +476,7 @@ void Node::copyPropertiesTo(Node& target) const {
 std::unique_ptr<Node> Node::clone() const {
     std::unique_ptr<Node> copy = newInstance();
     copyPropertiesTo(*copy);
+    copy->children_.reserve(children_.size());
     for (const auto& c : children_) copy->addOwnChild(c->clone(), c->localZOrder_);
     return copy;
 }

@@ -24,7 +24,7 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 }
 
 void Button::load(Picture& picture, const std::string& file) {
-    picture.name = file;
+    picture.name = sharedPictureName(file);
     picture.texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
 }
 
@@ -54,9 +54,9 @@ void Button::setContentSize(Size size) {
 }
 
 const std::string& Button::getShownTextureName() const {
-    if (showsDisabledLook() && disabled_.texture) return disabled_.name;
-    if (!showsDisabledLook() && isHighlighted() && pressed_.texture) return pressed_.name;
-    return normal_.name;
+    if (showsDisabledLook() && disabled_.texture) return *disabled_.name;
+    if (!showsDisabledLook() && isHighlighted() && pressed_.texture) return *pressed_.name;
+    return *normal_.name;
 }
 
 Label& Button::title() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/PictureName.h"
 #include "engine/ui/Widget.h"
 
 namespace bw {
@@ -29,9 +30,9 @@ public:
     void loadTextureNormal(const std::string& file);
     void loadTexturePressed(const std::string& file);
     void loadTextureDisabled(const std::string& file);
-    const std::string& getNormalTextureName() const { return normal_.name; }
-    const std::string& getPressedTextureName() const { return pressed_.name; }
-    const std::string& getDisabledTextureName() const { return disabled_.name; }
+    const std::string& getNormalTextureName() const { return *normal_.name; }
+    const std::string& getPressedTextureName() const { return *pressed_.name; }
+    const std::string& getDisabledTextureName() const { return *disabled_.name; }
     // The name of the picture the button shows now.
     const std::string& getShownTextureName() const;
 
@@ -55,7 +56,7 @@ protected:
 
 private:
     struct Picture {
-        std::string name;
+        const std::string* name = sharedPictureName({});
         Texture* texture = nullptr;
     };
     void load(Picture& picture, const std::string& file);

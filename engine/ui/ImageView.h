@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/PictureName.h"
 #include "engine/ui/Widget.h"
 
 namespace bw {
@@ -22,7 +23,7 @@ public:
 
     // Shows `file`; a missing picture logs one line and leaves the view blank.
     void loadTexture(const std::string& file);
-    const std::string& getTextureName() const { return textureName_; }
+    const std::string& getTextureName() const { return *textureName_; }
     Texture* getTexture() const { return texture_; }
     // true: the content size is the picture's; false: keep the size that was set.
     void ignoreContentAdaptWithSize(bool ignore);
@@ -39,7 +40,7 @@ protected:
 private:
     void adaptToTexture();
 
-    std::string textureName_;
+    const std::string* textureName_ = sharedPictureName({});
     Texture* texture_ = nullptr;
     bool customSize_ = false;
 };

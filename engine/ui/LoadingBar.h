@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/PictureName.h"
 #include "engine/ui/Widget.h"
 
 namespace bw {
@@ -20,7 +21,7 @@ public:
 
     // The bar's picture; a missing one logs one line and the bar draws nothing.
     void loadTexture(const std::string& file);
-    const std::string& getTextureName() const { return textureName_; }
+    const std::string& getTextureName() const { return *textureName_; }
     // Clamped to 0..100 (anything not a number counts as 0).
     void setPercent(float percent);
     float getPercent() const { return percent_; }
@@ -36,7 +37,7 @@ protected:
     void copyPropertiesTo(Node& target) const override;
 
 private:
-    std::string textureName_;
+    const std::string* textureName_ = sharedPictureName({});
     Texture* texture_ = nullptr;
     float percent_ = 0;
     LoadingBarDirection direction_ = LoadingBarDirection::LeftToRight;

@@ -24,17 +24,10 @@ constexpr const char* kMemberParts[5] = {"arm_left", "arm_right", "body_chest", 
 constexpr const char* kTrainerParts[5] = {"arm_right", "arm_left", "body_chest", "leg_right", "leg_left"};
 constexpr int kChest = 2;
 
-std::string numbered(const char* format, const std::string& part, int n) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, part.c_str(), n);
-    return buf;
-}
+// "part_n" and "part_a_b", the slot and attachment names of graded pieces.
+std::string numbered(const std::string& part, int n) { return part + '_' + std::to_string(n); }
 
-std::string numbered(const char* format, const std::string& part, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, part.c_str(), a, b);
-    return buf;
-}
+std::string numbered(const std::string& part, int a, int b) { return numbered(part, a) + '_' + std::to_string(b); }
 
 // Shows in `slotName` the attachment `attachmentName` found through that slot.
 void dress(bw::SkeletonNode* skeleton, const std::string& slotName, const std::string& attachmentName) {
@@ -230,12 +223,12 @@ void CharacterLayer::setMuscle(int muscle, bool plusOne, bw::SkeletonNode* skele
     // The grade's own slot is dressed, the smaller grades below it cleared.
     const std::string part = kMemberParts[muscle];
     if (muscle == kChest) {
-        dress(skeleton, numbered("%s_%d", part, shown), part + "_0");
-        for (int g = 0; g < shown; ++g) clearSlot(skeleton, numbered("%s_%d", part, g));
+        dress(skeleton, numbered(part, shown), part + "_0");
+        for (int g = 0; g < shown; ++g) clearSlot(skeleton, numbered(part, g));
     } else {
         for (int s = 1; s <= 3; ++s) {
-            dress(skeleton, numbered("%s_%d_%d", part, s, shown), numbered("%s_%d_%d", part, s, 0));
-            for (int g = 0; g < shown; ++g) clearSlot(skeleton, numbered("%s_%d_%d", part, s, g));
+            dress(skeleton, numbered(part, s, shown), numbered(part, s, 0));
+            for (int g = 0; g < shown; ++g) clearSlot(skeleton, numbered(part, s, g));
         }
     }
 
@@ -267,8 +260,8 @@ void CharacterLayer::setMuscle(int muscle, bool plusOne, bw::SkeletonNode* skele
         int left = data->getMuscleGrade(3, !useGoal) + (plusOne && muscle == 3 ? 1 : 0);
         int right = data->getMuscleGrade(4, !useGoal) + (plusOne && muscle == 4 ? 1 : 0);
         const int n = std::max(left, right);
-        dress(skeleton, numbered("%s_%d", "body_pelvis", n), "body_pelvis_0");
-        for (int g = 0; g < n; ++g) clearSlot(skeleton, numbered("%s_%d", "body_pelvis", g));
+        dress(skeleton, numbered("body_pelvis", n), "body_pelvis_0");
+        for (int g = 0; g < n; ++g) clearSlot(skeleton, numbered("body_pelvis", g));
     }
 }
 
@@ -282,7 +275,7 @@ void CharacterLayer::setFace(bw::SkeletonNode* skeleton, int chapter) {
     }
     for (int f = 0; f < character::kFaceFeatureCount; ++f) {
         const std::string feature = character::kFaceFeatures[f];
-        dress(skeleton, numbered("%s_%d", feature, character::kFaceTable[member][f]), feature + "_0");
+        dress(skeleton, numbered(feature, character::kFaceTable[member][f]), feature + "_0");
     }
 }
 
@@ -294,7 +287,7 @@ void CharacterLayer::setMuscleTrainer(bw::SkeletonNode* skeleton, int part) {
         return;
     }
     for (int s = 1; s <= 3; ++s) {
-        const std::string piece = numbered("%s_%d_%d", name, s, 0);
+        const std::string piece = numbered(name, s, 0);
         dress(skeleton, piece, piece);
     }
 }
