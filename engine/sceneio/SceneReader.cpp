@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/World.h"
 #include "engine/sceneio/NodeProperties.h"
 #include "engine/scene/Node.h"
 
@@ -229,11 +231,12 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return good;
 }
 
-std::unique_ptr<Node> loadFile(const std::string& path, const std::string& name, std::string& text, char* pool) {
-    if (!readWholeFile(path, text)) {
-        log(LogLevel::Error, "cannot read scene file %s", path.c_str());
-        return nullptr;
-    }
+// The scene in the file at `path`; `unreadable` is set (and nothing logged) when the file
+// cannot be read at all.
+std::unique_ptr<Node> loadFile(const std::string& path, const std::string& name, std::string& text, char* pool,
+                               bool& unreadable) {
+    unreadable = !readWholeFile(path, text);
+    if (unreadable) return nullptr;
     // Parsing in place leaves the text unusable for the rare file that needs the other
     // reader; that file is simply read again.
     bool needsCopy = false;
@@ -246,6 +249,45 @@ std::unique_ptr<Node> loadFile(const std::string& path, const std::string& name,
     return loadIteratively(text, name);
 }
 
+// Where each scene file was found along the search paths, so that building the same scene
+// again opens its files without probing every search path first. Kept while the search
+// paths and the resource root stay as they were; a remembered file that cannot be read is
+// looked up afresh.
+class ScenePaths {
+public:
+    static ScenePaths& instance() {
+        static ScenePaths* paths = [] {
+            auto* made = new ScenePaths();
+            registerReset("scene file paths", [made] { made->found_.clear(); });
+            return made;
+        }();
+        return *paths;
+    }
+
+    // The file's path ("" when it exists nowhere); `remembered` tells whether it came from
+    // an earlier lookup.
+    std::string find(const std::string& name, bool& remembered) {
+        const FileUtils* files = FileUtils::getInstance();
+        if (files->getSearchPaths() != searchPaths_ || files->getResourceRoot() != root_) {
+            found_.clear();
+            searchPaths_ = files->getSearchPaths();
+            root_ = files->getResourceRoot();
+        }
+        auto it = found_.find(name);
+        remembered = it != found_.end();
+        if (remembered) return it->second;
+        std::string path = files->fullPathForFilename(name);
+        if (!path.empty()) found_.emplace(name, path);
+        return path;
+    }
+    void forget(const std::string& name) { found_.erase(name); }
+
+private:
+    std::vector<std::string> searchPaths_;
+    std::string root_;
+    std::unordered_map<std::string, std::string> found_;
+};
+
 }  // namespace
 
 std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::string& sourceName) {
@@ -256,21 +298,32 @@ std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::st
 }
 
 std::unique_ptr<Node> loadSceneFile(const std::string& name) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    bool remembered = false;
+    const std::string path = ScenePaths::instance().find(name, remembered);
     if (path.empty()) {
         log(LogLevel::Error, "scene file not found: %s", name.c_str());
         return nullptr;
     }
-    LoadBuffers* buffers = LoadBuffers::acquire();
-    if (!buffers) {
+    bool unreadable = false;
+    std::unique_ptr<Node> root;
+    if (LoadBuffers* buffers = LoadBuffers::acquire()) {
+        struct Release {
+            LoadBuffers* buffers;
+            ~Release() { buffers->release(); }
+        } release{buffers};
+        root = loadFile(path, name, buffers->text, buffers->pool(), unreadable);
+    } else {
         std::string text;
-        return loadFile(path, name, text, nullptr);
+        root = loadFile(path, name, text, nullptr, unreadable);
     }
-    struct Release {
-        LoadBuffers* buffers;
-        ~Release() { buffers->release(); }
-    } release{buffers};
-    return loadFile(path, name, buffers->text, buffers->pool());
+    if (!unreadable) return root;
+    if (remembered) {
+        // Moved or removed since it was found: look for it again.
+        ScenePaths::instance().forget(name);
+        return loadSceneFile(name);
+    }
+    log(LogLevel::Error, "cannot read scene file %s", path.c_str());
+    return nullptr;
 }
 
 }  // namespace bw

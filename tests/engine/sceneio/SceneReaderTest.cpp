@@ -2,6 +2,9 @@
 // rest loads; only a file that is not JSON loads nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
@@ -190,6 +193,32 @@ TEST_F(SceneReader, AMissingFileLogsOneLineAndAMissingPictureStillLoadsTheNode) 
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->getChildByName("S"), nullptr);
     EXPECT_EQ(capture.count("ui/none.png"), 1) << "a missing picture is reported once";
+}
+
+TEST_F(SceneReader, AFileMovedOrRemovedAfterItsFirstLoadIsLookedUpAgain) {
+    const std::string first = test::makeTempDir("scene-first"), second = test::makeTempDir("scene-second");
+    FileUtils::getInstance()->addSearchPath(first, true);
+    FileUtils::getInstance()->addSearchPath(second, true);
+    const std::string scene = R"({"root": {"name": "Moving"}})";
+    ASSERT_TRUE(writeFile(second + "/csb/Moving.csb", scene));
+    ASSERT_NE(loadSceneFile("csb/Moving.csb"), nullptr);
+
+    // Moved to the other search path: found there.
+    std::remove((second + "/csb/Moving.csb").c_str());
+    ASSERT_TRUE(writeFile(first + "/csb/Moving.csb", scene));
+    {
+        LogCapture capture;
+        auto root = loadSceneFile("csb/Moving.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getName(), "Moving");
+        EXPECT_TRUE(capture.lines().empty());
+    }
+    // Removed: one line, as for a file that never existed.
+    std::remove((first + "/csb/Moving.csb").c_str());
+    LogCapture capture;
+    EXPECT_EQ(loadSceneFile("csb/Moving.csb"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("scene file not found: csb/Moving.csb"));
 }
 
 TEST_F(SceneReader, TypedValuesAndDefaultsApply) {
