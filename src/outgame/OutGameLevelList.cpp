@@ -35,7 +35,12 @@ std::string twoDigits(int v) {
     return std::to_string(v);
 }
 
-std::string levelButtonName(int c, int j) { return "Button_Level_" + twoDigits(c) + "_" + twoDigits(j); }
+std::string levelButtonName(int c, int j) {
+    std::string name;
+    name.reserve(18);
+    name.append("Button_Level_").append(twoDigits(c)).append(1, '_').append(twoDigits(j));
+    return name;
+}
 
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
