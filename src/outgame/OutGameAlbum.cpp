@@ -1,6 +1,5 @@
 // The album: sixteen member slots, three to a row; a graduated member's slot opens a
 // pop-up with the member in the chapter's photo pose at the chapter's goal muscles.
-#include <cstdio>
 
 #include "character/CharacterLayer.h"
 #include "data/DataManager.h"
@@ -22,11 +21,8 @@ namespace {
 constexpr int kSlots = DataManager::kChapterCount;
 constexpr float kAlbumHeight = 2910;
 
-std::string numbered(const char* format, int n) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, format, n);
-    return buffer;
-}
+// "Panel_Member_3": a slot's name and its number.
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
@@ -67,15 +63,15 @@ void OutGameLayer::initAlbum() {
         for (int n = 1; n < kSlots; ++n) {
             std::unique_ptr<bw::Panel> slot = bw::cloneAs<bw::Panel>(*first);
             slot->setPosition((n % 3) * 343.5f + 54, kAlbumHeight - ((n / 3) * 467 + 54));
-            slot->setName(numbered("Panel_Member_%d", n));
+            slot->setName(numbered("Panel_Member_", n));
             scroll->addChild(std::move(slot));
         }
     }
     for (int n = 0; n < kSlots; ++n) {
-        bw::Node* slot = scroll->getChildByName(numbered("Panel_Member_%d", n));
+        bw::Node* slot = scroll->getChildByName(numbered("Panel_Member_", n));
         bw::Node* button = slot ? slot->getChildByName("Button_Member") : nullptr;
         if (!button) continue;
-        button->setName(numbered("Button_Member_%d", n));
+        button->setName(numbered("Button_Member_", n));
         listen(button);
         outgame::loadPortrait(dynamic_cast<bw::ImageView*>(button->getChildByName("Image")), n + 1);
     }
@@ -105,10 +101,10 @@ void OutGameLayer::showAlbum(bool show) {
     const int saved = outgame::savedChapter();
     for (int n = 0; n < kSlots; ++n) {
         const int ch = n + 1;
-        bw::Node* slot = scroll->getChildByName(numbered("Panel_Member_%d", n));
+        bw::Node* slot = scroll->getChildByName(numbered("Panel_Member_", n));
         if (!slot) continue;
         const bool open = ch < saved && data->getOpenNemMember(ch);
-        bw::Node* button = slot->getChildByName(numbered("Button_Member_%d", n));
+        bw::Node* button = slot->getChildByName(numbered("Button_Member_", n));
         bw::Node* lock = slot->getChildByName("Button_Lock");
         if (button) button->setVisible(open);
         if (lock) lock->setVisible(!open);
