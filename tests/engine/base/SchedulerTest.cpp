@@ -37,7 +37,9 @@ TEST(Scheduler, FiresOncePerIntervalThatFellDueCarryingTheRemainder) {
         s.schedule([&](float dt) { ++calls, given.push_back(dt); }, c.interval, "tick");
         run(s, c.dt, c.frames);
         EXPECT_EQ(calls, c.calls) << c.what;
-        if (c.interval > 0 && !given.empty()) EXPECT_FLOAT_EQ(given.front(), c.interval) << c.what;
+        if (c.interval > 0 && !given.empty()) {
+            EXPECT_FLOAT_EQ(given.front(), c.interval) << c.what;
+        }
     }
 }
 

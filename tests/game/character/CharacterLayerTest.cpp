@@ -189,7 +189,9 @@ TEST_F(CharacterTest, GoalGradesShowTheChaptersGoalWhateverTheSavedGrades) {
         const int goal = data->getChapterGoalTier(m, 2);
         anyAboveZero |= goal > 0;
         EXPECT_NE(shown(s.get(), parts[m] + std::to_string(goal)), "") << m;
-        if (goal > 0) EXPECT_EQ(shown(s.get(), parts[m] + std::string("0")), "") << m;
+        if (goal > 0) {
+            EXPECT_EQ(shown(s.get(), parts[m] + std::string("0")), "") << m;
+        }
     }
     EXPECT_TRUE(anyAboveZero) << "chapter 2's goals should be above the starting grades";
     const int legGoal = data->getChapterGoalTier(4, 2);
@@ -238,7 +240,9 @@ TEST_F(CharacterTest, EveryMemberLooksLikeNoOtherByFaceAndBuild) {
     DataManager* data = DataManager::getInstance();
     for (int m = 0; m < character::kFaceRowCount; ++m) {
         std::vector<int> row(character::kFaceTable[m], character::kFaceTable[m] + character::kFaceFeatureCount);
-        if (m >= 8) EXPECT_FALSE(rows.count(row)) << "member " << m << " repeats an earlier face";
+        if (m >= 8) {
+            EXPECT_FALSE(rows.count(row)) << "member " << m << " repeats an earlier face";
+        }
         rows.insert(row);
         row.push_back(data->memberBodyType[m]);
         EXPECT_TRUE(looks.insert(row).second) << "member " << m << " looks like an earlier member";

@@ -114,7 +114,9 @@ TEST_F(DataParse, BrokenRowsAreNamedAndRefuseAPositionalFileAsAWhole) {
 TEST_F(DataParse, ARefusedLevelFileLeavesTheTablesItFound) {
     ASSERT_TRUE(parseText("level", levelFile({4})));
     bw::LogCapture log;
-    EXPECT_FALSE(parseText("level", "[" + levelRow(1) + "," + levelRow(0) + "," + levelRow(1) + "]"));
+    std::string rows = "[";
+    rows += levelRow(1) + "," + levelRow(0) + "," + levelRow(1) + "]";
+    EXPECT_FALSE(parseText("level", rows));
     EXPECT_EQ(data().chapterLevelCount[0], 4);
     EXPECT_TRUE(log.contains("level.json row 1 is unusable"));
 }

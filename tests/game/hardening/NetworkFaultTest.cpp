@@ -280,7 +280,9 @@ TEST_P(NetworkFaultTest, LaunchReachesTheFirstSceneOnTheBundledTablesWithALineNa
         const char* reason = reasonFor(c.fault);
         EXPECT_TRUE(log.contains(file + reason) || log.contains(file + kTooLate)) << name << ": no line says it " << reason;
         for (const char* wrong : {kUnusable, kNotDownloaded}) {
-            if (wrong != reason) EXPECT_FALSE(log.contains(file + wrong)) << name << ": a line says it " << wrong;
+            if (wrong != reason) {
+                EXPECT_FALSE(log.contains(file + wrong)) << name << ": a line says it " << wrong;
+            }
         }
     }
     EXPECT_EQ(tables(!candidatesMayDiffer), expected);
