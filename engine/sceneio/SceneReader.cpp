@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -158,15 +159,17 @@ public:
     static constexpr size_t kValueBytes = 256 * 1024;
     static constexpr size_t kPoolBytes = kValueBytes + kParseStackBytes;
 
-    // This thread's buffers, or nullptr while a load on this thread already uses them (a
-    // node kind that loads a file of its own).
+    // The buffers, or nullptr while another load uses them (a node kind that loads a file
+    // of its own, or a load on another thread): that load then takes fresh memory. One
+    // process-wide set, not one per thread: the first use of a thread_local with a
+    // destructor takes the dynamic loader's lock, and a library still loading in the
+    // background holds that lock for milliseconds.
     static LoadBuffers* acquire() {
-        thread_local LoadBuffers buffers;
-        if (buffers.busy_) return nullptr;
-        buffers.busy_ = true;
+        static LoadBuffers buffers;
+        if (buffers.busy_.exchange(true, std::memory_order_acquire)) return nullptr;
         return &buffers;
     }
-    void release() { busy_ = false; }
+    void release() { busy_.store(false, std::memory_order_release); }
 
     std::string text;
     char* pool() {
@@ -176,7 +179,7 @@ public:
 
 private:
     std::unique_ptr<char[]> pool_;
-    bool busy_ = false;
+    std::atomic<bool> busy_{false};
 };
 
 // The scene of `text`, parsed in place (so `text` is overwritten). Null with `needsCopy` set
