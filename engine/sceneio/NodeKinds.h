@@ -8,9 +8,10 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/scene/Node.h"
+
 namespace bw {
 
-class Node;
 class PropertyReader;
 
 // What the driver reads off a node besides its transform.
