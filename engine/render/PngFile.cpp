@@ -1,7 +1,9 @@
 #include "engine/render/PngFile.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -55,7 +57,32 @@ bool encode(std::FILE* file, const SDL_Surface* rgba, PngError& error, png_bytep
 
 }  // namespace
 
+namespace {
+
+// The header read from the file's first bytes with one read and no stdio stream. False
+// when that prefix does not hold the whole header (or no file opens): the caller then reads
+// the file itself, which gives the same size or libpng's own message for what is wrong.
+bool readPngSizeFromPrefix(const std::string& path, int& width, int& height) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // The signature, IHDR and the chunks before the first IDAT of any game picture.
+    unsigned char prefix[4096];
+    const ssize_t n = read(fd, prefix, sizeof prefix);
+    close(fd);
+    if (n <= 0) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, prefix, static_cast<size_t>(n))) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+}  // namespace
+
 bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    if (readPngSizeFromPrefix(path, width, height)) return true;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
