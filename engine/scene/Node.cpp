@@ -173,6 +173,11 @@ void Node::insertChild(std::unique_ptr<Node> child) {
     child->orderOfArrival_ = nextArrival++;
     ++treeVersion;
     int z = child->localZOrder_;
+    // Most children arrive in drawing order: they go last.
+    if (children_.empty() || children_.back()->localZOrder_ <= z) {
+        children_.push_back(std::move(child));
+        return;
+    }
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int value, const std::unique_ptr<Node>& n) { return value < n->localZOrder_; });
     children_.insert(pos, std::move(child));
