@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/DepthLimitedBuilder.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/sceneio/NodeProperties.h"
@@ -57,58 +58,11 @@ int nodeDepth(const rapidjson::Value& root, int limit) {
     return deepest;
 }
 
-// Hands a reader's events to the document while tracking the nesting, and stops the
-// (recursive) reader once it passes `limit`.
-class DepthLimitedHandler {
-public:
-    DepthLimitedHandler(SceneDocument& document, int limit) : document_(document), limit_(limit) {}
-
-    bool Null() { return document_.Null(); }
-    bool Bool(bool b) { return document_.Bool(b); }
-    bool Int(int i) { return document_.Int(i); }
-    bool Uint(unsigned i) { return document_.Uint(i); }
-    bool Int64(int64_t i) { return document_.Int64(i); }
-    bool Uint64(uint64_t i) { return document_.Uint64(i); }
-    bool Double(double d) { return document_.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return document_.RawNumber(s, length, copy); }
-    bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
-    bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
-    bool StartObject() { return enter() && document_.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) {
-        --depth_;
-        return document_.EndObject(members);
-    }
-    bool StartArray() { return enter() && document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) {
-        --depth_;
-        return document_.EndArray(elements);
-    }
-
-    bool stopped() const { return stopped_; }
-    int deepest() const { return deepest_; }
-
-private:
-    bool enter() {
-        if (++depth_ > limit_) {
-            stopped_ = true;
-            return false;
-        }
-        deepest_ = std::max(deepest_, depth_);
-        return true;
-    }
-
-    SceneDocument& document_;
-    const int limit_;
-    int depth_ = 0;
-    int deepest_ = 0;
-    bool stopped_ = false;
-};
-
 // Parses `text` (which it overwrites: strings are decoded in place and the document points
 // into it) into `document`. Returns the nesting depth, or -1 when the text nests deeper than
 // the recursive reader goes; `result` holds any parse error.
 int parseInPlace(std::string& text, SceneDocument& document, rapidjson::ParseResult& result) {
-    DepthLimitedHandler handler(document, kRecursiveParseDepth);
+    DepthLimitedBuilder<SceneDocument> handler(document, kRecursiveParseDepth);
     rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> stream(text.data());
     auto generate = [&](SceneDocument& target) {
         rapidjson::Reader reader;

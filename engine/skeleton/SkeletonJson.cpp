@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/base/DepthLimitedBuilder.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/BoneMath.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -125,46 +126,6 @@ BoneKey scanBoneKey(const Value& key, bool rotate) {
 // Skeleton files nest seven levels (file, animations, animation, bones, bone, timeline,
 // key); anything far past that is not a skeleton.
 constexpr int kMaxNesting = 64;
-
-// Builds a document from the parser's calls and refuses nesting past kMaxNesting as the
-// parser opens it, so the recursive parser (faster than the iterative one) never goes
-// deeper than that, whatever the text.
-class DepthLimitedBuilder {
-public:
-    explicit DepthLimitedBuilder(rapidjson::Document& doc) : doc_(doc) {}
-    bool tooDeep() const { return tooDeep_; }
-
-    bool Null() { return doc_.Null(); }
-    bool Bool(bool b) { return doc_.Bool(b); }
-    bool Int(int i) { return doc_.Int(i); }
-    bool Uint(unsigned u) { return doc_.Uint(u); }
-    bool Int64(int64_t i) { return doc_.Int64(i); }
-    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
-    bool Double(double d) { return doc_.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
-    bool StartObject() { return open() && doc_.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) {
-        --depth_;
-        return doc_.EndObject(members);
-    }
-    bool StartArray() { return open() && doc_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) {
-        --depth_;
-        return doc_.EndArray(elements);
-    }
-
-private:
-    bool open() {
-        if (++depth_ <= kMaxNesting) return true;
-        tooDeep_ = true;
-        return false;
-    }
-    rapidjson::Document& doc_;
-    int depth_ = 0;
-    bool tooDeep_ = false;
-};
 
 std::string text(const Value& object, const char* key) {
     const Value* v = member(object, key);
@@ -503,7 +464,7 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
     // Parsed in place: the document's strings point into this copy instead of being copied.
     std::string buffer(json);
     rapidjson::Document doc;
-    DepthLimitedBuilder builder(doc);
+    DepthLimitedBuilder<rapidjson::Document> builder(doc, kMaxNesting);
     rapidjson::ParseResult parsed;
     auto parse = [&](rapidjson::Document&) {
         rapidjson::InsituStringStream stream(buffer.data());
@@ -512,7 +473,7 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
         return !parsed.IsError();
     };
     doc.Populate(parse);
-    if (builder.tooDeep()) {
+    if (builder.stopped()) {
         log(LogLevel::Error, "skeleton %s: nested more than %d levels; the skeleton is not loaded", file_.c_str(),
             kMaxNesting);
         return nullptr;
