@@ -15,6 +15,7 @@
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureHeaders.h"
 #include "engine/render/PngFile.h"
 
 namespace bw {
@@ -236,7 +237,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     // Only the header now: the size is all a sprite needs until it is drawn.
     int width = 0, height = 0;
     std::string error;
-    if (!readPngSize(path, width, height, error)) {
+    if (!prefetchedPictureSize(path, width, height) && !readPngSize(path, width, height, error)) {
         if (state.reportedMissing.insert(name).second)
             log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), error.c_str());
         return missingPicture();

@@ -13,6 +13,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/device/Device.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/PictureHeaders.h"
 #include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
 
@@ -47,6 +48,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director->runWithScene(LaunchView::create());
     NetworkManager* network = NetworkManager::getInstance();
     for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
+    // While the data comes in, a worker measures the pictures the game scene will load.
+    bw::prefetchPictureHeaders({"code", "outgame_gym", "spine", "ui"});
 
     AnalyticsManager::getInstance()->initAnalytics();
     bw::Device::setKeepScreenOn(true);
