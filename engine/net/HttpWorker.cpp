@@ -107,6 +107,11 @@ void HttpWorker::submit(HttpJob job) {
     }
 }
 
+bool HttpWorker::stopRequested() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stop_;
+}
+
 void HttpWorker::run() {
     for (;;) {
         std::vector<HttpJob> jobs;
@@ -116,7 +121,11 @@ void HttpWorker::run() {
             if (stop_) return;
             jobs.swap(incoming_);
         }
-        for (HttpJob& job : jobs) start(std::move(job));
+        for (HttpJob& job : jobs) {
+            // A stop (the game quitting) skips the jobs not started; none of them reports.
+            if (stopRequested()) return;
+            start(std::move(job));
+        }
         if (!multi_) continue;
         int running = 0;
         curl_->multiPerform(multi_, &running);

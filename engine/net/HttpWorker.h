@@ -51,6 +51,7 @@ public:
 
 private:
     void run();
+    bool stopRequested();
     void start(HttpJob job);
     // Loads libcurl and makes the multi handle, once; false (with `error`) when it cannot.
     bool startCurl(const std::string& soname, std::string& error);
