@@ -45,7 +45,7 @@ std::string bundledFontPath() {
 
 }  // namespace
 
-FontCache::FontCache() : defaultFont_(kBundledFont) {}
+FontCache::FontCache() : defaultFont_(sharedName(kBundledFont)) {}
 
 struct FontCache::Impl {
     // Each font file is read once; every size and outline opens from these bytes, which

@@ -1,6 +1,7 @@
 #pragma once
 // Open TTF fonts by (file, pixel size, outline width), shared by every label. Each font file
 // is read from disk once, whatever the number of sizes opened from it.
+#include "engine/base/SharedName.h"
 #include "engine/base/Singleton.h"
 #include <memory>
 #include <string>
@@ -12,8 +13,10 @@ namespace bw {
 class FontCache : public Singleton<FontCache> {
 public:
     // The font labels start with (content name); the game sets its own at start-up.
-    void setDefaultFont(const std::string& name) { defaultFont_ = name; }
-    const std::string& getDefaultFont() const { return defaultFont_; }
+    void setDefaultFont(const std::string& name) { defaultFont_ = sharedName(name); }
+    const std::string& getDefaultFont() const { return *defaultFont_; }
+    // The same as a shared name (engine/base/SharedName.h).
+    const std::string* getSharedDefaultFont() const { return defaultFont_; }
     // The font for a content name ("font/Title.ttf") at `pixelSize` with an outline of
     // `outline` pixels (0 = none). A missing or unreadable file logs one line per name and
     // falls back to the bundled font; null only when no font at all can be opened.
@@ -30,7 +33,7 @@ public:
 private:
     friend Singleton<FontCache>;
     FontCache();
-    std::string defaultFont_;
+    const std::string* defaultFont_;
     struct Impl;
     std::shared_ptr<Impl> impl_;
     Impl& impl();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedName.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -151,14 +152,14 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B color) 
 }  // namespace
 
 
-Label::Label() : fontFile_(FontCache::getInstance()->getDefaultFont()) { setDefaultAnchor({0.5f, 0.5f}); }
+Label::Label() : fontFile_(FontCache::getInstance()->getSharedDefaultFont()) { setDefaultAnchor({0.5f, 0.5f}); }
 
 Label::~Label() = default;
 
 std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
     auto label = std::make_unique<Label>();
     label->text_ = text;
-    label->fontFile_ = fontFile;
+    label->fontFile_ = sharedName(fontFile);
     label->fontSize_ = label->bounded("font size", fontSize, 1, kMaxFontSize);
     label->layoutChanged();
     return label;
@@ -172,15 +173,15 @@ float Label::bounded(const char* what, float value, float low, float high) const
     return clamped;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
     if (text == text_) return;
     text_ = text;
     layoutChanged();
 }
 
-void Label::setFontFile(const std::string& fontFile) {
-    if (fontFile == fontFile_) return;
-    fontFile_ = fontFile;
+void Label::setFontFile(std::string_view fontFile) {
+    if (fontFile == *fontFile_) return;
+    fontFile_ = sharedName(fontFile);
     layoutChanged();
 }
 
@@ -263,10 +264,10 @@ void Label::relayout() {
     outlineUsed_ = 0;
     Size block;
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
-    TTF_Font* font = text_.empty() ? nullptr : FontCache::getInstance()->getFont(fontFile_, pixelSize, 0);
+    TTF_Font* font = text_.empty() ? nullptr : FontCache::getInstance()->getFont(*fontFile_, pixelSize, 0);
     if (font) {
         int outline = outlineWidth_;
-        TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(fontFile_, pixelSize, outline) : nullptr;
+        TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(*fontFile_, pixelSize, outline) : nullptr;
         if (!outlineFont) outline = 0;
         outlineUsed_ = outline;
         int wrapWidth = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) - 2 * outline : 0;
@@ -301,13 +302,13 @@ void Label::rasterise(float scale) {
     if (!texture_) texture_ = std::make_unique<Texture>("label", nullptr);
     bool any = std::any_of(lines_.begin(), lines_.end(), [](const std::string& l) { return !l.empty(); });
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-    TTF_Font* font = any ? FontCache::getInstance()->getFont(fontFile_, pixelSize, 0) : nullptr;
+    TTF_Font* font = any ? FontCache::getInstance()->getFont(*fontFile_, pixelSize, 0) : nullptr;
     if (!font) {
         if (texture_->getSurface()) texture_->replaceSurface(nullptr);
         return;
     }
     int outline = outlineUsed_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineUsed_ * scale))) : 0;
-    TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(fontFile_, pixelSize, outline) : nullptr;
+    TTF_Font* outlineFont = outline > 0 ? FontCache::getInstance()->getFont(*fontFile_, pixelSize, outline) : nullptr;
     if (!outlineFont) outline = 0;
 
     struct Rendered {

@@ -29,10 +29,10 @@ public:
     static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize);
     const char* kind() const override { return "Label"; }
 
-    void setString(const std::string& text);
+    void setString(std::string_view text);
     const std::string& getString() const { return text_; }
-    void setFontFile(const std::string& fontFile);
-    const std::string& getFontFile() const { return fontFile_; }
+    void setFontFile(std::string_view fontFile);
+    const std::string& getFontFile() const { return *fontFile_; }
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     // The glyph colour (the node colour still tints on top of it).
@@ -84,7 +84,7 @@ private:
     float bounded(const char* what, float value, float low, float high) const;
 
     std::string text_;
-    std::string fontFile_;  // FontCache::getDefaultFont() until set
+    const std::string* fontFile_;  // a shared name; FontCache::getDefaultFont() until set
     float fontSize_ = 24;
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};

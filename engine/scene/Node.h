@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -25,6 +26,7 @@ namespace bw {
 class Action;
 class Renderer;
 class TouchTarget;
+class Widget;
 
 class Node {
 public:
@@ -194,6 +196,8 @@ public:
     virtual bool getClippingRect(Rect& out) const { return false; }
     // The node's touch handling when it takes touches itself (widgets), else nullptr.
     virtual TouchTarget* asTouchTarget() { return nullptr; }
+    // This node as a widget, or nullptr (widgets override it).
+    virtual Widget* asWidget() { return nullptr; }
 
     // A deep copy: properties and children, without actions or schedules.
     std::unique_ptr<Node> clone() const;
@@ -256,6 +260,19 @@ protected:
     // Sprites and widgets default their anchor to the centre.
     void setDefaultAnchor(Vec2 anchor) { anchor_ = anchor; }
 };
+
+// `node` as a T, or nullptr: a dynamic_cast that needs no search of the class hierarchy
+// for a node of exactly type T, nor for a widget.
+template <class T>
+T* nodeCast(Node* node) {
+    if (!node) return nullptr;
+    if (typeid(*node) == typeid(T)) return static_cast<T*>(node);
+    return dynamic_cast<T*>(node);
+}
+template <>
+inline Widget* nodeCast<Widget>(Node* node) {
+    return node ? node->asWidget() : nullptr;
+}
 
 // Destroys nodes removed during the frame (the Director calls it at the end of each frame).
 void destroyRemovedNodes();

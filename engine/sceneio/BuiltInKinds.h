@@ -2,6 +2,7 @@
 // The engine's own node kinds, registered with the table on first use.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -10,9 +11,10 @@
 
 namespace bw {
 
-// The text keys that labels and text widgets share; each is set only when present.
+// The text keys that labels and text widgets share; each is set only when present. The
+// strings are views into the scene file's text, good while its reader lives.
 struct TextProperties {
-    std::optional<std::string> font;
+    std::optional<std::string_view> font;
     std::optional<float> fontSize;
     std::optional<Color3B> textColor;
     std::optional<Color3B> outlineColor;
@@ -21,7 +23,7 @@ struct TextProperties {
     std::optional<int> vAlign;  // 0 top, 1 center, 2 bottom
     std::optional<Size> dimensions;
     std::optional<float> lineHeight;
-    std::optional<std::string> text;
+    std::optional<std::string_view> text;
 };
 TextProperties readTextProperties(PropertyReader& p);
 

@@ -63,8 +63,7 @@ NodeKind makeNodeKind(std::string name, std::string base, std::function<std::uni
     kind.create = [create = std::move(create)](PropertyReader& p) -> std::unique_ptr<Node> { return create(p); };
     if (read) {
         kind.read = [read = std::move(read)](Node& node, PropertyReader& p) -> Node* {
-            // Most nodes are exactly the kind's type, which needs no search of the hierarchy.
-            T* typed = typeid(node) == typeid(T) ? static_cast<T*>(&node) : dynamic_cast<T*>(&node);
+            T* typed = nodeCast<T>(&node);
             return typed ? read(*typed, p) : nullptr;
         };
     }

@@ -1,5 +1,6 @@
 #include "engine/sceneio/NodeProperties.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -79,18 +80,9 @@ bool PropertyReader::isKnown(size_t index) const {
     return index < 64 ? (known_ >> index) & 1 : moreKnown_[index - 64];
 }
 
-// One of 64 slots by a key's length and first two letters.
-unsigned PropertyReader::keySlot(const char* key, size_t length) {
-    const unsigned first = length ? static_cast<unsigned char>(key[0]) : 0;
-    const unsigned second = length > 1 ? static_cast<unsigned char>(key[1]) : 0;
-    return static_cast<unsigned>(length * 7 + first + second * 3) & 63;
-}
-
-const rapidjson::Value* PropertyReader::find(std::string_view key) {
+const rapidjson::Value* PropertyReader::findPresent(std::string_view key, uint64_t bit) {
     const size_t length = key.size();
-    const unsigned slot = keySlot(key.data(), length);
-    const uint64_t bit = uint64_t{1} << slot;
-    if (!(presentSlots_ & bit)) return nullptr;
+    const unsigned slot = static_cast<unsigned>(std::countr_zero(bit));
     auto matches = [&](const rapidjson::Value& name) {
         return name.GetStringLength() == length && std::memcmp(name.GetString(), key.data(), length) == 0;
     };
@@ -144,6 +136,18 @@ bool PropertyReader::readString(std::string_view key, std::string& out) {
         return false;
     }
     out.assign(v.GetString(), v.GetStringLength());
+    return true;
+}
+
+bool PropertyReader::readStringView(std::string_view key, std::string_view& out) {
+    const rapidjson::Value* found = find(key);
+    if (!found) return false;
+    const rapidjson::Value& v = *found;
+    if (!v.IsString()) {
+        failKey(key, "must be a string");
+        return false;
+    }
+    out = std::string_view(v.GetString(), v.GetStringLength());
     return true;
 }
 

@@ -38,8 +38,12 @@ public:
 
     // True when the key is present; either way the key counts as known.
     bool has(std::string_view key) { return find(key) != nullptr; }
-    // The value of `key`, which then counts as known; null when absent.
-    const rapidjson::Value* find(std::string_view key);
+    // The value of `key`, which then counts as known; null when absent. Most reads ask for
+    // a key the object does not hold, which one bit tells here.
+    const rapidjson::Value* find(std::string_view key) {
+        const uint64_t bit = uint64_t{1} << keySlot(key.data(), key.size());
+        return (presentSlots_ & bit) ? findPresent(key, bit) : nullptr;
+    }
     bool isNumber(std::string_view key) {
         const rapidjson::Value* v = find(key);
         return v && v->IsNumber();
@@ -50,6 +54,8 @@ public:
     // Each returns true when the key is present and well-typed (and writes `out`); an
     // absent key returns false and leaves `out`; a badly typed one logs a line.
     bool readString(std::string_view key, std::string& out);
+    // The same as a view into the file's text, good while this reader's object lives.
+    bool readStringView(std::string_view key, std::string_view& out);
     bool readFloat(std::string_view key, float& out);
     bool readInt(std::string_view key, int& out);
     // An integer within [low, high].
@@ -74,7 +80,14 @@ private:
     void markKnown(size_t index);
     bool isKnown(size_t index) const;
     void failKey(std::string_view key, const char* rule) const;
-    static unsigned keySlot(const char* key, size_t length);
+    // One of 64 slots by a key's length and first two letters.
+    static unsigned keySlot(const char* key, size_t length) {
+        const unsigned first = length ? static_cast<unsigned char>(key[0]) : 0;
+        const unsigned second = length > 1 ? static_cast<unsigned char>(key[1]) : 0;
+        return static_cast<unsigned>(length * 7 + first + second * 3) & 63;
+    }
+    // find() for a key whose slot holds a member.
+    const rapidjson::Value* findPresent(std::string_view key, uint64_t bit);
 
     const rapidjson::Value& object_;
     // Owned copies for readers made from strings; the builder's point at its own.

@@ -89,12 +89,12 @@ TextProperties readTextProperties(PropertyReader& p) {
     static const char* const kHorizontal[] = {"left", "center", "right", nullptr};
     static const char* const kVertical[] = {"top", "center", "bottom", nullptr};
     TextProperties t;
-    std::string s;
+    std::string_view s;
     float f = 0;
     int i = 0;
     Color3B c;
     Size size;
-    if (p.readString("font", s)) t.font = s;
+    if (p.readStringView("font", s)) t.font = s;
     if (p.readFloat("fontSize", f)) t.fontSize = f;
     if (p.readColor("textColor", c)) t.textColor = c;
     if (auto outline = p.nested("outline")) {
@@ -107,7 +107,7 @@ TextProperties readTextProperties(PropertyReader& p) {
     if (p.readChoice("vAlign", kVertical, i)) t.vAlign = i;
     if (p.readSize("dimensions", size)) t.dimensions = size;
     if (p.readFloat("lineHeight", f)) t.lineHeight = f;
-    if (p.readString("text", s)) t.text = s;
+    if (p.readStringView("text", s)) t.text = s;
     return t;
 }
 

@@ -1,15 +1,9 @@
 #include "engine/ui/PictureName.h"
 
-#include <unordered_set>
+#include "engine/base/SharedName.h"
 
 namespace bw {
 
-const std::string* sharedPictureName(const std::string& file) {
-    static const std::string kNone;
-    if (file.empty()) return &kNone;
-    // Elements of an unordered_set never move, so their addresses are stable.
-    static auto* names = new std::unordered_set<std::string>();
-    return &*names->insert(file).first;
-}
+const std::string* sharedPictureName(const std::string& file) { return sharedName(file); }
 
 }  // namespace bw

@@ -16,12 +16,12 @@ std::unique_ptr<Text> Text::create(const std::string& text, const std::string& f
     return t;
 }
 
-void Text::setString(const std::string& text) {
+void Text::setString(std::string_view text) {
     label_->setString(text);
     fitToLabel();
 }
 
-void Text::setFontName(const std::string& fontFile) {
+void Text::setFontName(std::string_view fontFile) {
     label_->setFontFile(fontFile);
     fitToLabel();
 }

@@ -19,9 +19,9 @@ public:
                                         float fontSize = 24);
     const char* kind() const override { return "Text"; }
 
-    void setString(const std::string& text);
+    void setString(std::string_view text);
     const std::string& getString() const { return label_->getString(); }
-    void setFontName(const std::string& fontFile);
+    void setFontName(std::string_view fontFile);
     const std::string& getFontName() const { return label_->getFontFile(); }
     void setFontSize(float size);
     float getFontSize() const { return label_->getFontSize(); }

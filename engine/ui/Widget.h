@@ -56,6 +56,7 @@ public:
     bool isTouchable() const override;
     bool acceptsTouches() const override { return touchEnabled_ && enabled_; }
     TouchTarget* asTouchTarget() override { return this; }
+    Widget* asWidget() override { return this; }
 
     // Where the current or last touch began, last moved and ended (world design units).
     Vec2 getTouchBeganPosition() const { return touchBegan_; }

@@ -27,11 +27,11 @@ std::string numbered(const char* prefix, int n) { return prefix + std::to_string
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
 void setText(bw::Node* node, const std::string& value) {
-    if (auto* label = dynamic_cast<bw::Text*>(node)) label->setString(value);
+    if (auto* label = bw::nodeCast<bw::Text>(node)) label->setString(value);
 }
 
 bw::ScrollView* albumScroll(bw::Node* albumNode) {
-    return albumNode ? dynamic_cast<bw::ScrollView*>(albumNode->getChildByName("ScrollView")) : nullptr;
+    return albumNode ? bw::nodeCast<bw::ScrollView>(albumNode->getChildByName("ScrollView")) : nullptr;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void OutGameLayer::initAlbum() {
     scroll->setInnerContainerSize({1080, kAlbumHeight});
     scroll->setScrollBarEnabled(false);
 
-    auto* first = dynamic_cast<bw::Panel*>(scroll->getChildByName("Panel_Member_0"));
+    auto* first = bw::nodeCast<bw::Panel>(scroll->getChildByName("Panel_Member_0"));
     if (first) {
         first->setPosition(54, 2856);
         for (int n = 1; n < kSlots; ++n) {
@@ -73,9 +73,9 @@ void OutGameLayer::initAlbum() {
         if (!button) continue;
         button->setName(numbered("Button_Member_", n));
         listen(button);
-        outgame::loadPortrait(dynamic_cast<bw::ImageView*>(button->getChildByName("Image")), n + 1);
+        outgame::loadPortrait(bw::nodeCast<bw::ImageView>(button->getChildByName("Image")), n + 1);
     }
-    if (auto* soon = dynamic_cast<bw::Panel*>(scroll->getChildByName("Panel_Soon"))) {
+    if (auto* soon = bw::nodeCast<bw::Panel>(scroll->getChildByName("Panel_Soon"))) {
         soon->setPosition(397.5f, 521);
         std::unique_ptr<bw::Panel> second = bw::cloneAs<bw::Panel>(*soon);
         second->setPosition(741, 521);

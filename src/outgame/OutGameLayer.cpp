@@ -76,7 +76,7 @@ void OutGameLayer::onTouchMoved(bw::Touch*, bw::Event*) {}
 void OutGameLayer::onTouchEnded(bw::Touch*, bw::Event*) {}
 void OutGameLayer::initData() {}
 
-GameScene* OutGameLayer::scene() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* OutGameLayer::scene() const { return bw::nodeCast<GameScene>(getParent()); }
 
 bw::Node* OutGameLayer::sceneNode(const std::string& path) const {
     bw::Node* root = getParent() ? getParent()->getChildByName("GameScene") : nullptr;
@@ -90,7 +90,7 @@ bw::Node* OutGameLayer::roomNode(int room) const {
 }
 
 void OutGameLayer::listen(bw::Node* node) {
-    auto* widget = dynamic_cast<bw::Widget*>(node);
+    auto* widget = bw::nodeCast<bw::Widget>(node);
     if (!widget) return;
     widget->addTouchEventListener([this](bw::Widget* sender, bw::TouchEventType type) { onTouch(sender, type); });
 }
@@ -203,7 +203,7 @@ void OutGameLayer::showOutGame(bool) {
     if (menu) menu->setVisible(started);
     if (play) {
         play->setPositionX(started ? 122 : 0);
-        if (auto* text = dynamic_cast<bw::Text*>(play->getChildByName("Text"))) {
+        if (auto* text = bw::nodeCast<bw::Text>(play->getChildByName("Text"))) {
             text->setString(ZoTextManager::getInstance()->getStringForKey("str_btn_play"));
         }
     }
@@ -313,7 +313,7 @@ void OutGameLayer::setShowObjectAni(int memberSwag, int trainerSwag) {
         float hold;
     };
     for (const Cheer& cheer : {Cheer{"SPINE", memberAni, memberHold}, Cheer{"SPINE_TRAINER", trainerAni, trainerHold}}) {
-        auto* skeleton = dynamic_cast<bw::SkeletonNode*>(character->characterNode->getChildByName(cheer.node));
+        auto* skeleton = bw::nodeCast<bw::SkeletonNode>(character->characterNode->getChildByName(cheer.node));
         if (!skeleton) continue;
         skeleton->setAnimation(0, cheer.animation, false);
         std::string node = cheer.node;
@@ -419,7 +419,7 @@ void OutGameLayer::onTouch(bw::Widget* sender, bw::TouchEventType type) {
 }
 
 void OutGameLayer::onNeon() {
-    auto* neon = topNode ? dynamic_cast<bw::SkeletonNode*>(topNode->getChildByName("neon_off")) : nullptr;
+    auto* neon = topNode ? bw::nodeCast<bw::SkeletonNode>(topNode->getChildByName("neon_off")) : nullptr;
     if (!neon) return;
     neon->stopAllActions();
     neon->setAnimation(0, "neon_on", false);

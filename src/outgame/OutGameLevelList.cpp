@@ -45,7 +45,7 @@ std::string levelButtonName(int c, int j) {
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
 void setText(bw::Node* node, const std::string& value) {
-    if (auto* label = dynamic_cast<bw::Text*>(node)) label->setString(value);
+    if (auto* label = bw::nodeCast<bw::Text>(node)) label->setString(value);
 }
 
 void showNode(bw::Node* node, bool visible) {
@@ -64,7 +64,7 @@ std::unique_ptr<bw::Text> barLabel(const char* name, bw::Color4B colour, bw::Col
 }
 
 bw::ScrollView* levelScroll(bw::Node* levelNode) {
-    return levelNode ? dynamic_cast<bw::ScrollView*>(levelNode->getChildByName("ScrollView")) : nullptr;
+    return levelNode ? bw::nodeCast<bw::ScrollView>(levelNode->getChildByName("ScrollView")) : nullptr;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void OutGameLayer::initLevel() {
             if (bw::Node* completed = chapter->getChildByName("Panel_Completed")) {
                 completed->addChild(barLabel("Text", {255, 252, 37, 255}, {0, 154, 22, 255}));
             }
-            outgame::loadPortrait(dynamic_cast<bw::ImageView*>(chapter->getChildByPath("Member/Image")), c + 1);
+            outgame::loadPortrait(bw::nodeCast<bw::ImageView>(chapter->getChildByPath("Member/Image")), c + 1);
             if (bw::Node* back = chapter->getChildByName("Back")) back->setContentSize({975, h});
         }
         if (lock) {
@@ -140,7 +140,7 @@ void OutGameLayer::initLevel() {
             lock->setPositionY(h);
         }
 
-        auto* templateButton = chapter ? dynamic_cast<bw::Button*>(chapter->getChildByName("Button_Level")) : nullptr;
+        auto* templateButton = chapter ? bw::nodeCast<bw::Button>(chapter->getChildByName("Button_Level")) : nullptr;
         if (templateButton) {
             templateButton->setVisible(false);
             for (int j = 0; j < levels; ++j) {
@@ -214,11 +214,11 @@ void OutGameLayer::showLevel(bool show) {
 
         setText(chapter->getChildByName("Text_Name"), text(data->getMemberString(ch, 0)));
         setText(chapter->getChildByName("Text_Goal"), text(data->getChapterString(0, ch)));
-        outgame::loadPortrait(dynamic_cast<bw::ImageView*>(chapter->getChildByPath("Member/Image")), ch);
+        outgame::loadPortrait(bw::nodeCast<bw::ImageView>(chapter->getChildByPath("Member/Image")), ch);
 
         bw::Node* progress = chapter->getChildByName("Panel_Progress");
         bw::Node* completed = chapter->getChildByName("Panel_Completed");
-        auto* bar = progress ? dynamic_cast<bw::LoadingBar*>(progress->getChildByName("Progress")) : nullptr;
+        auto* bar = progress ? bw::nodeCast<bw::LoadingBar>(progress->getChildByName("Progress")) : nullptr;
         bw::Node* progressText = progress ? progress->getChildByName("Text_Progress") : nullptr;
         if (ch < saved) {
             showNode(progress, false);
@@ -240,10 +240,10 @@ void OutGameLayer::showLevel(bool show) {
 
         if (bw::Node* templateButton = chapter->getChildByName("Button_Level")) templateButton->setVisible(false);
         for (int j = 0; j < levels; ++j) {
-            auto* button = dynamic_cast<bw::Button*>(chapter->getChildByName(levelButtonName(c, j)));
+            auto* button = bw::nodeCast<bw::Button>(chapter->getChildByName(levelButtonName(c, j)));
             if (!button) continue;
             button->loadTextures("ui/levels/levels_clear.png", "ui/levels/levels_clear.png", "ui/levels/levels_lock.png");
-            auto* label = dynamic_cast<bw::Text*>(button->getChildByName("Text"));
+            auto* label = bw::nodeCast<bw::Text>(button->getChildByName("Text"));
             if (label) label->setTextColor({0, 192, 255, 255});
             bool enabled = false;
             if (ch <= cur) {

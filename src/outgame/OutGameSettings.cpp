@@ -43,7 +43,7 @@ void OutGameLayer::showSetting(bool show) {
     if (!settingNode) return;
     settingNode->setVisible(show);
     if (!show) return;
-    if (auto* title = dynamic_cast<bw::Text*>(settingNode->getChildByPath("Node_Top/Text_Title"))) {
+    if (auto* title = bw::nodeCast<bw::Text>(settingNode->getChildByPath("Node_Top/Text_Title"))) {
         title->setString(ZoTextManager::getInstance()->getStringForKey("str_title_set"));
     }
 }
