@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -58,12 +59,12 @@ int nodeDepth(const rapidjson::Value& root, int limit) {
     return deepest;
 }
 
-// Parses `text` (which it overwrites: strings are decoded in place and the document points
-// into it) into `document`. Returns the nesting depth, or -1 when the text nests deeper than
+// Parses the NUL-terminated `text` (which it overwrites: strings are decoded in place and
+// the document points into it) into `document`. Returns the nesting depth, or -1 when the text nests deeper than
 // the recursive reader goes; `result` holds any parse error.
-int parseInPlace(std::string& text, SceneDocument& document, rapidjson::ParseResult& result) {
+int parseInPlace(char* text, SceneDocument& document, rapidjson::ParseResult& result) {
     DepthLimitedBuilder<SceneDocument> handler(document, kRecursiveParseDepth);
-    rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> stream(text.data());
+    rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> stream(text);
     auto generate = [&](SceneDocument& target) {
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
@@ -94,7 +95,7 @@ void logParseError(const std::string& sourceName, const rapidjson::ParseResult& 
 
 // The scene of an untouched `text`, read iteratively: deep nesting cannot run this reader
 // off the stack.
-std::unique_ptr<Node> loadIteratively(const std::string& text, const std::string& sourceName) {
+std::unique_ptr<Node> loadIteratively(std::string_view text, const std::string& sourceName) {
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
@@ -139,7 +140,7 @@ private:
 // The scene of `text`, parsed in place (so `text` is overwritten). Null with `needsCopy` set
 // when the text nests deeper than this reader recurses: the caller then reads an untouched
 // copy with loadIteratively().
-std::unique_ptr<Node> loadInPlace(std::string& text, char* pool, const std::string& sourceName, bool& needsCopy) {
+std::unique_ptr<Node> loadInPlace(char* text, char* pool, const std::string& sourceName, bool& needsCopy) {
     needsCopy = false;
     std::optional<rapidjson::MemoryPoolAllocator<>> values, stack;
     if (pool) {
@@ -163,18 +164,23 @@ std::unique_ptr<Node> loadInPlace(std::string& text, char* pool, const std::stri
     return buildTree(doc, depth > kJsonDepthOfCappedTree, sourceName);
 }
 
-// The whole file at `path` into `bytes`; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes) {
+// The whole file at `path` into the start of `bytes`, followed by a NUL; `length` is the
+// file's size. `bytes` only ever grows, so a buffer reused between loads is neither
+// refilled with zeros nor reallocated for a file no larger than the last. False when the
+// file cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes, size_t& length) {
+    length = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
-    bytes.resize(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0);
+    const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    if (bytes.size() < hint + 1) bytes.resize(hint + 1);
     size_t got = 0;
     bool good = true;
     // The size is a hint: read on to the end (a file that grew, or one without a size).
     while (good) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (got + 1 >= bytes.size()) bytes.resize(bytes.size() + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - 1 - got);
         if (n > 0) {
             got += static_cast<size_t>(n);
         } else if (n == 0) {
@@ -184,7 +190,8 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
         }
     }
     ::close(fd);
-    bytes.resize(got);
+    bytes[got] = '\0';
+    length = got;
     return good;
 }
 
@@ -192,18 +199,19 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 // cannot be read at all.
 std::unique_ptr<Node> loadFile(const std::string& path, const std::string& name, std::string& text, char* pool,
                                bool& unreadable) {
-    unreadable = !readWholeFile(path, text);
+    size_t length = 0;
+    unreadable = !readWholeFile(path, text, length);
     if (unreadable) return nullptr;
     // Parsing in place leaves the text unusable for the rare file that needs the other
     // reader; that file is simply read again.
     bool needsCopy = false;
-    std::unique_ptr<Node> root = loadInPlace(text, pool, name, needsCopy);
+    std::unique_ptr<Node> root = loadInPlace(text.data(), pool, name, needsCopy);
     if (!needsCopy) return root;
-    if (!readWholeFile(path, text)) {
+    if (!readWholeFile(path, text, length)) {
         log(LogLevel::Error, "cannot read scene file %s", path.c_str());
         return nullptr;
     }
-    return loadIteratively(text, name);
+    return loadIteratively(std::string_view(text.data(), length), name);
 }
 
 // Where each scene file was found along the search paths, so that building the same scene
@@ -250,7 +258,7 @@ private:
 std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::string& sourceName) {
     std::string text = json;
     bool needsCopy = false;
-    std::unique_ptr<Node> root = loadInPlace(text, nullptr, sourceName, needsCopy);
+    std::unique_ptr<Node> root = loadInPlace(text.data(), nullptr, sourceName, needsCopy);
     return needsCopy ? loadIteratively(json, sourceName) : std::move(root);
 }
 
