@@ -21,7 +21,7 @@ int exitProcess(int code) {
     // The full teardown closes the store and stops the worker on its way, as static
     // objects are destroyed.
     if (kFullTeardown) return code;
-    KeyValueStore::destroyInstance();
+    KeyValueStore::closeShared();
     HttpClient::destroyInstance();
     std::fflush(nullptr);
     std::_Exit(code);

@@ -6,9 +6,12 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
@@ -48,14 +51,76 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+using HeldLines = std::vector<std::pair<LogLevel, std::string>>;
+
+// The shared store being opened by a worker, until it is handed over.
+struct BackgroundOpen {
+    std::thread worker;
+    std::unique_ptr<KeyValueStore> store;
+    HeldLines lines;  // what the opening logged, written when the store is handed over
+};
+
+std::unique_ptr<BackgroundOpen>& backgroundOpen() {
+    static std::unique_ptr<BackgroundOpen> open;
+    return open;
+}
+
+// Waits for the worker (if one was started) and hands over its store, after writing the
+// lines its opening logged; null when none was started.
+std::unique_ptr<KeyValueStore> finishBackgroundOpen() {
+    std::unique_ptr<BackgroundOpen> open = std::move(backgroundOpen());
+    if (!open) return nullptr;
+    open->worker.join();
+    for (const auto& [level, line] : open->lines) log(level, "%s", line.c_str());
+    return std::move(open->store);
+}
+
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::createInstance() {
+    if (std::unique_ptr<KeyValueStore> opened = finishBackgroundOpen()) return opened;
     return std::make_unique<KeyValueStore>(saveDirectory());
 }
 
-KeyValueStore::KeyValueStore(const std::string& directory)
-    : path_((fs::path(directory) / kFileName).string()) {
+void KeyValueStore::openInBackground() {
+    if (hasInstance() || backgroundOpen()) return;
+    auto open = std::make_unique<BackgroundOpen>();
+    BackgroundOpen* target = open.get();
+    // A reset (a test's end) waits for the worker and closes a store nobody took.
+    registerReset("save-store-background-open", [] { finishBackgroundOpen(); });
+    target->worker = std::thread([target, directory = saveDirectory()] {
+        target->store.reset(new KeyValueStore(directory, &target->lines));
+        target->store->heldLines_ = nullptr;
+    });
+    backgroundOpen() = std::move(open);
+}
+
+void KeyValueStore::closeShared() {
+    finishBackgroundOpen();
+    destroyInstance();
+}
+
+void KeyValueStore::report(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, copy);
+    va_end(copy);
+    va_end(args);
+    if (heldLines_) {
+        heldLines_->emplace_back(level, std::move(line));
+    } else {
+        log(level, "%s", line.c_str());
+    }
+}
+
+KeyValueStore::KeyValueStore(const std::string& directory) : KeyValueStore(directory, nullptr) {}
+
+KeyValueStore::KeyValueStore(const std::string& directory, HeldLines* heldLines)
+    : path_((fs::path(directory) / kFileName).string()), heldLines_(heldLines) {
     OpenResult result = open();
     if (result == OpenResult::Unusable) {
         close();
@@ -64,7 +129,7 @@ KeyValueStore::KeyValueStore(const std::string& directory)
     if (result != OpenResult::Ok) {
         close();
         values_.clear();
-        log(LogLevel::Error, "save store %s is unavailable; progress of this run is kept in memory only",
+        report(LogLevel::Error, "save store %s is unavailable; progress of this run is kept in memory only",
             path_.c_str());
     }
 }
@@ -75,7 +140,7 @@ KeyValueStore::OpenResult KeyValueStore::open() {
     readOnly_ = false;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        log(LogLevel::Error, "cannot open save store %s: %s", path_.c_str(),
+        report(LogLevel::Error, "cannot open save store %s: %s", path_.c_str(),
             db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         return isDamage(rc) ? OpenResult::Unusable : OpenResult::Unavailable;
     }
@@ -117,7 +182,7 @@ KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
         }
         close();
     }
-    log(LogLevel::Error, "save store %s is in a read-only folder and could not be read either", path_.c_str());
+    report(LogLevel::Error, "save store %s is in a read-only folder and could not be read either", path_.c_str());
     return OpenResult::Unavailable;
 }
 
@@ -134,7 +199,7 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         return rc;
     };
     auto failed = [this](int rc, const char* what) {
-        log(LogLevel::Error, "cannot read save store %s (%s): %s", path_.c_str(), what, sqlite3_errmsg(db_));
+        report(LogLevel::Error, "cannot read save store %s (%s): %s", path_.c_str(), what, sqlite3_errmsg(db_));
         return isDamage(rc) ? OpenResult::Unusable : OpenResult::Unavailable;
     };
 
@@ -144,7 +209,7 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
     });
     if (rc != SQLITE_OK) return failed(rc, "integrity check");
     if (integrity != "ok") {
-        log(LogLevel::Error, "save store %s is damaged: %s", path_.c_str(), integrity.c_str());
+        report(LogLevel::Error, "save store %s is damaged: %s", path_.c_str(), integrity.c_str());
         return OpenResult::Unusable;
     }
 
@@ -158,11 +223,11 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
     if (rc != SQLITE_OK) return failed(rc, "table list");
 
     if (!hasKv && tables > 0) {
-        log(LogLevel::Error, "save store %s has no kv table (not a save file of this game)", path_.c_str());
+        report(LogLevel::Error, "save store %s has no kv table (not a save file of this game)", path_.c_str());
         return OpenResult::Unusable;
     }
     if (hasKv && !kvLayoutMatches()) {
-        log(LogLevel::Error, "save store %s has a kv table of another layout", path_.c_str());
+        report(LogLevel::Error, "save store %s has a kv table of another layout", path_.c_str());
         return OpenResult::Unusable;
     }
 
@@ -171,10 +236,10 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
     if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
     if (readOnly_) {
         if (!hasKv) {
-            log(LogLevel::Error, "save store %s is read-only and holds no saved progress", path_.c_str());
+            report(LogLevel::Error, "save store %s is read-only and holds no saved progress", path_.c_str());
             return OpenResult::Unavailable;
         }
-        log(LogLevel::Warn, "save store %s is read-only; nothing of this run will be saved", path_.c_str());
+        report(LogLevel::Warn, "save store %s is read-only; nothing of this run will be saved", path_.c_str());
     } else {
         // Only a file known to be ours is changed. WAL with synchronous=NORMAL: each commit is
         // in the log (the kernel's page cache) before the set returns, so an acknowledged value
@@ -204,7 +269,7 @@ KeyValueStore::OpenResult KeyValueStore::checkSchemaAndLoad() {
         if (!text) return;
         std::string key(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, 0));
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
-            log(LogLevel::Warn, "save store %s: value of %s is not an integer; ignored", path_.c_str(),
+            report(LogLevel::Warn, "save store %s: value of %s is not an integer; ignored", path_.c_str(),
                 key.c_str());
             return;
         }
@@ -269,7 +334,7 @@ bool KeyValueStore::moveAside() {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        log(LogLevel::Error, "cannot move unreadable save store %s to %s: %s", path_.c_str(), aside.c_str(),
+        report(LogLevel::Error, "cannot move unreadable save store %s to %s: %s", path_.c_str(), aside.c_str(),
             ec.message().c_str());
         return false;
     }
@@ -279,11 +344,11 @@ bool KeyValueStore::moveAside() {
         if (!exists(path_ + suffix)) continue;
         fs::rename(path_ + suffix, aside + suffix, ec);
         if (ec) {
-            log(LogLevel::Error, "cannot move %s%s aside: %s", path_.c_str(), suffix, ec.message().c_str());
+            report(LogLevel::Error, "cannot move %s%s aside: %s", path_.c_str(), suffix, ec.message().c_str());
             return false;
         }
     }
-    log(LogLevel::Error, "save store %s could not be used; moved it to %s and started a fresh store",
+    report(LogLevel::Error, "save store %s could not be used; moved it to %s and started a fresh store",
         path_.c_str(), aside.c_str());
     return true;
 }
@@ -300,7 +365,7 @@ void KeyValueStore::write(const std::string& key, std::int64_t value) {
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
-        log(LogLevel::Error, "cannot save %s = %lld to %s: %s", key.c_str(), static_cast<long long>(value),
+        report(LogLevel::Error, "cannot save %s = %lld to %s: %s", key.c_str(), static_cast<long long>(value),
             path_.c_str(), sqlite3_errmsg(db_));
         return;
     }
@@ -334,7 +399,7 @@ void KeyValueStore::erase(const std::string& key) {
     int rc = sqlite3_step(remove_);
     sqlite3_reset(remove_);
     if (rc != SQLITE_DONE) {
-        log(LogLevel::Error, "cannot erase %s from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        report(LogLevel::Error, "cannot erase %s from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
     }
 }
 

@@ -2,11 +2,14 @@
 // Saved progress: integers and booleans by key, kept in one SQLite file in the save
 // directory. Every set is committed before it returns; reads come from a memory mirror.
 // docs/save-store.md describes the file and how damaged files are handled.
+#include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include <memory>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,6 +19,16 @@ namespace bw {
 class KeyValueStore : public Singleton<KeyValueStore> {
 public:
     // The process-wide store, opened in saveDirectory() on the first getInstance().
+
+    // Starts opening the process-wide store on a worker thread and returns at once, for a
+    // game with other work to do before its first read. The first getInstance() takes that
+    // store (waiting for the worker if need be) and only then writes the lines the opening
+    // logged, so they come where they would without the worker. Main thread; does nothing
+    // once the store exists or is being opened.
+    static void openInBackground();
+    // Closes the process-wide store, one still opening in the background included (its
+    // lines are written then): the log is checkpointed into the file, which is left alone.
+    static void closeShared();
 
     // Opens (or creates) the store file `brawnly.db` in `directory`. A file that is not a
     // usable store is moved aside and a fresh one started; when no file can be used at all,
@@ -58,6 +71,8 @@ private:
     void close();
     bool moveAside();
     void write(const std::string& key, std::int64_t value);
+    // A log line, or one kept in `heldLines_` while a worker opens the store.
+    void report(LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -65,6 +80,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, std::int64_t> values_;
+    std::vector<std::pair<LogLevel, std::string>>* heldLines_ = nullptr;
+
+    KeyValueStore(const std::string& directory, std::vector<std::pair<LogLevel, std::string>>* heldLines);
 };
 
 }  // namespace bw

@@ -12,6 +12,7 @@
 #include "engine/base/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "engine/storage/KeyValueStore.h"
 #include "scene/FirstScene.h"
 #include "scene/LaunchView.h"
 
@@ -205,7 +206,10 @@ void NetworkManager::checkLaunchBound() {
 }
 
 void NetworkManager::startSceneWhenReady() {
-    if (sceneStarted_ || failed_ || parsedCount() < kDataFileCount) return;
+    if (sceneStarted_ || failed_) return;
+    // The game scene reads saved progress first thing: the store opens while the rest comes in.
+    bw::KeyValueStore::openInBackground();
+    if (parsedCount() < kDataFileCount) return;
     sceneStarted_ = true;
     bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
     startFirstScene();

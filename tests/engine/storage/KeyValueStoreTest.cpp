@@ -68,6 +68,49 @@ TEST_F(KeyValueStoreTest, SharedInstanceOpensInSaveDirectoryAndIsRebuiltByReset)
     EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("SAVE_GOLD", 0), 30);
 }
 
+TEST_F(KeyValueStoreTest, OpenedInTheBackgroundTheSharedStoreIsTheSameAndLogsOnlyWhenFirstUsed) {
+    {
+        KeyValueStore store(saveDir());
+        store.setIntegerForKey("SAVE_GOLD", 30);
+    }
+    LogCapture capture;
+    KeyValueStore::openInBackground();
+    KeyValueStore::openInBackground();  // one worker, however often it is asked for
+    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("SAVE_GOLD", 0), 30);
+    KeyValueStore::getInstance()->setIntegerForKey("SAVE_HINT", 4);
+    EXPECT_TRUE(capture.lines().empty());
+    resetWorld();
+
+    // A damaged file is moved aside by the worker, but said only when the store is taken.
+    ASSERT_TRUE(writeFile(dbPath(), std::string(3000, 'Z')));
+    KeyValueStore::openInBackground();
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_FALSE(KeyValueStore::getInstance()->hasKey("SAVE_GOLD"));
+    EXPECT_TRUE(KeyValueStore::getInstance()->isPersistent());
+    EXPECT_TRUE(capture.contains("moved it to " + dbPath() + ".corrupt-1")) << capture.lines().size();
+}
+
+TEST_F(KeyValueStoreTest, AStoreOpenedInTheBackgroundButNeverUsedIsClosedCleanlyWithItsLines) {
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"closeShared", [] { KeyValueStore::closeShared(); }},
+        {"reset", [] { resetWorld(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        fs::remove_all(saveDir());
+        fs::create_directories(saveDir());
+        ASSERT_TRUE(writeFile(dbPath(), std::string(3000, 'Z')));
+        LogCapture capture;
+        KeyValueStore::openInBackground();
+        end();
+        EXPECT_EQ(capture.count(".corrupt-1"), 1);
+        EXPECT_TRUE(fs::exists(dbPath()));
+        EXPECT_FALSE(fs::exists(dbPath() + "-wal"));
+        EXPECT_FALSE(fs::exists(dbPath() + "-shm"));
+        EXPECT_FALSE(KeyValueStore::hasInstance());
+    }
+}
+
 TEST_F(KeyValueStoreTest, KeysWithQuotesAndSqlCharactersAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "it's",           "\"quoted\"",  "x'); DROP TABLE kv; --", "a%d%s%n", "", "ключ 🏋",
