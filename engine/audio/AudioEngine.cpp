@@ -101,7 +101,11 @@ float clampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN 
 
 }  // namespace
 
-void AudioEngine::prepare() { startLoadingMixerLibrary(); }
+void AudioEngine::prepare() {
+    // Headless, the silent backend finds the bundled sounds' lengths in their folder's table
+    // and loads the library only for a file the table does not record.
+    if (!settings().headless) startLoadingMixerLibrary();
+}
 
 bool AudioEngine::preload(const std::string& path) {
     AudioBackend& b = backend();

@@ -25,7 +25,8 @@ public:
 
     // Starts loading the sound library in the background and returns at once, for a game
     // about to do other work before its first sound: that sound then need not wait for the
-    // library. Optional; only the first call does anything.
+    // library. Optional; only the first call does anything. Headless runs load nothing ahead:
+    // their silent backend needs the library only for sounds missing from the lengths tables.
     static void prepare();
     // Decodes a file ahead of its first play; false (one log line) when missing or undecodable.
     static bool preload(const std::string& path);

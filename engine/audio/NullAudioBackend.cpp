@@ -6,6 +6,7 @@
 
 #include "engine/base/EngineLoop.h"
 #include "engine/audio/SoundLength.h"
+#include "engine/audio/SoundLengthTable.h"
 
 namespace bw {
 namespace {
@@ -40,6 +41,11 @@ bool NullAudioBackend::load(const std::string& fullPath, std::string& error) {
 double NullAudioBackend::lengthOf(const std::string& fullPath, std::string& error) {
     if (auto it = durations_.find(fullPath); it != durations_.end()) return it->second;
     if (!load(fullPath, error)) return -1;
+    // A bundled sound's length is in its folder's table: no sound library is needed for it.
+    if (double recorded = recordedSoundLength(fullPath); recorded >= 0) {
+        durations_[fullPath] = recorded;
+        return recorded;
+    }
     bool noDecoder = false;
     double seconds = decodedSoundLength(fullPath, error, noDecoder);
     // Without SDL_mixer no sound plays; its one log line said so, each play stays quiet.
@@ -92,6 +98,7 @@ void NullAudioBackend::setLoop(int id, bool loop) {
 void NullAudioBackend::stopAllAndUncache() {
     voices_.clear();
     durations_.clear();
+    forgetSoundLengthTables();
 }
 
 double NullAudioBackend::position(int id) const {

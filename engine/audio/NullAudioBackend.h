@@ -1,6 +1,8 @@
 #pragma once
-// A silent backend for headless runs and tests. It learns each file's length from SDL_mixer
-// when the file first plays (preloading reads nothing) and runs every sound's clock on virtual frames through the Director's scheduler
+// A silent backend for headless runs and tests. It learns each file's length when the file
+// first plays (preloading reads nothing): from the folder's table of SDL_mixer lengths
+// (engine/audio/SoundLengthTable.h) when it records the file, else from SDL_mixer itself.
+// It runs every sound's clock on virtual frames through the Director's scheduler
 // (unpausable, so a paused Director does not stop the music); a sound finishes in the
 // first frame its clock reaches its length. A sound's clock starts with the frame after
 // the one it was started in.

@@ -1,6 +1,6 @@
 // The network and sound libraries are loaded only when needed: the first screen plays no
 // sound and the bundled data is read as files, so a start opens neither library; the menu
-// still has no use for the network one.
+// has no use for the network one, and headless its music's length is in the sounds' table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +27,12 @@ TEST(OptionalLibraries, TheFirstScreenOpensNeitherTheNetworkNorTheSoundLibrary) 
     EXPECT_EQ(run.output.find("libSDL2_mixer"), std::string::npos);
 }
 
-TEST(OptionalLibraries, AStartToTheMenuOnTheBundledDataOpensNoNetworkLibrary) {
+TEST(OptionalLibraries, AHeadlessStartToTheMenuOnTheBundledDataOpensNeitherLibrary) {
     e2e::GameRun run = runWithLoaderReport("advance 2\nexpect-visible Button_Play\n");
     EXPECT_EQ(run.kind("http-response").size(), 9u);
+    EXPECT_EQ(run.kind("audio-play").size(), 1u);
     EXPECT_EQ(run.output.find("libcurl"), std::string::npos);
+    EXPECT_EQ(run.output.find("libSDL2_mixer"), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@ Usage: python3 tools/sound/generate.py [--out DIR] [--only NAME ...] [--jobs N]
 
 Effects become 16-bit mono 44.1 kHz WAV files; music tracks are rendered as
 stereo WAV and encoded to MP3 with the `lame` command. The output is the same
-on every run: all randomness is seeded by the sound's name.
+on every run: all randomness is seeded by the sound's name. Afterwards record
+the new lengths for headless runs: build/bin/brawnly-sound-lengths res/sound
 """
 
 import argparse
@@ -89,6 +90,7 @@ def main():
     with multiprocessing.Pool(max(1, min(opts.jobs, len(jobs)))) as pool:
         for line in pool.imap(_job, jobs):
             print(line, flush=True)
+    print("now record their lengths: build/bin/brawnly-sound-lengths " + opts.out)
 
 
 if __name__ == "__main__":

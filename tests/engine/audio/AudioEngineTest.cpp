@@ -9,6 +9,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -239,15 +240,15 @@ TEST_F(AudioEngineTest, WithoutTheSoundLibraryEverySoundIsRefusedAfterOneLineNam
     EXPECT_EQ(Trace::getInstance()->events("audio-play").size(), 3u);
 }
 
-TEST_F(AudioEngineTest, PrepareLoadsTheSoundLibraryInTheBackgroundAndTheFirstSoundWaitsForIt) {
+TEST_F(AudioEngineTest, ABackgroundLoadOfTheSoundLibraryIsWaitedForByTheFirstSoundThatNeedsIt) {
     std::string path = wav("tone.wav", 0.5);
     struct Case { const char* library; bool plays; };
     for (const Case& c : {Case{"libbrawnly-no-such-prepared-mixer.so.0", false}, Case{"", true}}) {
         SCOPED_TRACE(c.library);
         settings().mixerLibrary = c.library;
         LogCapture capture;
-        AudioEngine::prepare();
-        AudioEngine::prepare();  // one load, however often it is asked for
+        startLoadingMixerLibrary();
+        startLoadingMixerLibrary();  // one load, however often it is asked for
         EXPECT_EQ(AudioEngine::play(path) != AudioEngine::INVALID_AUDIO_ID, c.plays);
         EXPECT_EQ(capture.lines().size(), c.plays ? 0u : 1u);
         AudioEngine::end();

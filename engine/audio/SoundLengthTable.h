@@ -1,0 +1,27 @@
+#pragma once
+// The lengths SDL_mixer decodes for a folder's sounds, recorded beside them in lengths.json
+// by brawnly-sound-lengths (tools/sound/lengths.cpp), so that a run without a sound device
+// learns a bundled sound's length without loading the sound library. An entry holds only
+// for a file of the recorded size and content hash; any other file is decoded as before.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+inline constexpr const char* kSoundLengthsFile = "lengths.json";
+
+// The hash lengths.json records for a file's bytes: FNV-1a over the bytes taken eight at a
+// time as little-endian words, then the last few one by one (fast enough to check a music
+// file in a fraction of a millisecond; it tells a changed file, it is no signature).
+std::uint64_t soundContentHash(std::string_view bytes);
+
+// The length recorded for `fullPath` in its folder's lengths.json, or a negative value when
+// the folder records none for it or the file is not the one recorded. A table that cannot
+// be read gets one log line naming it and records nothing. Main thread.
+double recordedSoundLength(const std::string& fullPath);
+
+// Forgets the tables read so far (the silent backend's cache is dropped with it).
+void forgetSoundLengthTables();
+
+}  // namespace bw
