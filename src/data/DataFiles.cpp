@@ -1,6 +1,6 @@
 #include "data/DataFiles.h"
 
-#include "data/DataManager.h"
+#include "data/DataParse.h"
 #include "data/DataRows.h"
 
 namespace {
@@ -15,15 +15,15 @@ bool check(RowReader& row) {
 
 const std::array<DataFile, kDataFileCount>& dataFiles() {
     static const std::array<DataFile, kDataFileCount> files = {{
-        {"common", false, false, &DataManager::parseCommon, check<readCommonRow>},
-        {"charani", true, false, &DataManager::parseCharAni, check<readCharAniRow>},
-        {"aniset", true, false, &DataManager::parseAniSet, check<readAniSetRow>},
-        {"chapter", true, false, &DataManager::parseChapter, check<readChapterRow>},
-        {"level", true, false, &DataManager::parseLevel, check<readLevelRow>},
-        {"member", true, false, &DataManager::parseMember, check<readMemberRow>},
-        {"member_a", false, true, &DataManager::parseMemberA, check<readCandidateRow>},
-        {"member_b", false, true, &DataManager::parseMemberB, check<readCandidateRow>},
-        {"pattern", true, false, &DataManager::parsePattern, check<readPatternRow>},
+        {"common", false, false, readCommonFile, check<readCommonRow>},
+        {"charani", true, false, readCharAniFile, check<readCharAniRow>},
+        {"aniset", true, false, readAniSetFile, check<readAniSetRow>},
+        {"chapter", true, false, readChapterFile, check<readChapterRow>},
+        {"level", true, false, readLevelFile, check<readLevelRow>},
+        {"member", true, false, readMemberFile, check<readMemberRow>},
+        {"member_a", false, true, readMemberAFile, check<readCandidateRow>},
+        {"member_b", false, true, readMemberBFile, check<readCandidateRow>},
+        {"pattern", true, false, readPatternFile, check<readPatternRow>},
     }};
     return files;
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-struct cJSON;
-class DataManager;
+struct DataFileRows;
+struct JsonNode;
 class RowReader;
 
 struct DataFile {
@@ -15,8 +15,8 @@ struct DataFile {
     bool positional;
     // May hold no rows at all (the candidate lists).
     bool mayBeEmpty;
-    // Fills the file's tables from its parsed root; false when the file is unusable.
-    bool (DataManager::*parse)(const cJSON* root);
+    // Reads the file's rows from its parsed root (any thread; nothing is stored yet).
+    DataFileRows (*read)(const JsonNode* root);
     // Reads one row as the parser does, reporting every problem through the reader; the
     // validator runs the same check, so the game and the validator never disagree on a row.
     bool (*checkRow)(RowReader& row);

@@ -8,6 +8,8 @@
 #include <vector>
 
 struct cJSON;
+struct DataFileRows;
+struct JsonNode;
 
 namespace bw {
 class Node;
@@ -63,24 +65,17 @@ public:
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 
-    // ---- Filling the tables (one call per downloaded file; each takes the parsed root
-    // array; data/DataRows.h reads and checks each row). A root that is not an array
-    // changes nothing and returns false. In the files whose rows are addressed by position
-    // (charani, aniset, level, pattern, member, chapter) one unusable row (a missing key,
-    // an integer beyond the int range, an index outside its table, a row beyond the
-    // capacity) refuses the whole file: false, tables unchanged, a log line naming the file
-    // and the row. In common, member_a and member_b such a row is skipped with a log line.
-    bool parseCommon(const cJSON* root);
-    bool parseCharAni(const cJSON* root);
-    bool parseAniSet(const cJSON* root);
-    bool parseLevel(const cJSON* root);
-    bool parsePattern(const cJSON* root);
-    bool parseMember(const cJSON* root);
-    bool parseChapter(const cJSON* root);
-    bool parseMemberA(const cJSON* root);
-    bool parseMemberB(const cJSON* root);
-    // Parses by file name ("common", "charani", ..., "pattern"); false for an unknown name.
+    // ---- Filling the tables (one call per downloaded file; data/DataParse.h reads the
+    // parsed root and data/DataRows.h each row). An unusable file (a root that is not an
+    // array; in the files addressed by position, one unusable row) changes nothing and
+    // returns false, with log lines naming the file and the row.
+    // Reads and stores by file name ("common", "charani", ..., "pattern"); false for an
+    // unknown name.
+    bool parseDataFile(const std::string& name, const JsonNode* root);
     bool parseDataFile(const std::string& name, const cJSON* root);
+    // Stores rows readDataFile made (on any thread): writes their log lines, then, when
+    // they are usable, fills the tables. Returns whether they were usable.
+    bool storeDataFile(DataFileRows& rows);
     // Rows (or common settings) the last parseDataFile stored; 0 for a file with nothing usable.
     int getStoredRowCount() const { return storedRows_; }
 
@@ -241,6 +236,4 @@ private:
     const LevelRow* currentLevelRow(int* rowOut = nullptr) const;
     // Walks the chapter counts; returns the chapter (1 to 17) and the number left inside it.
     int walkChapters(int total, int* remaining) const;
-    bool parseCandidates(const cJSON* root, const char* file,
-                         std::array<std::vector<int>, kCandidateChapters>& lists);
 };

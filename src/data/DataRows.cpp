@@ -1,7 +1,5 @@
 #include "data/DataRows.h"
 
-#include <cjson/cJSON.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -53,18 +51,18 @@ const std::array<IntSetting, 7>& intSettings() {
     return settings;
 }
 
-int* barbellSetting(DataManager& data, const std::string& idx) {
+int barbellSetting(const std::string& idx) {
     for (int i = 0; i < 5; ++i) {
-        if (idx == numbered("needtap_barbell%d", i + 1)) return &data.needTapBarbell[static_cast<size_t>(i)];
+        if (idx == numbered("needtap_barbell%d", i + 1)) return i;
     }
-    return nullptr;
+    return -1;
 }
 
 std::optional<CommonRow> readCommonRow(RowReader& r) {
     CommonRow row;
     row.idx = r.getText("idx");
     if (!r.ok()) return std::nullopt;
-    row.value = cJSON_GetObjectItem(r.object(), "value");
+    row.value = r.object()->member("value");
     if (!row.value) {
         r.fail("value", "missing");
         return std::nullopt;

@@ -10,12 +10,10 @@
 #include "data/DataManager.h"
 #include "data/JsonValue.h"
 
-struct cJSON;
-
 // common.json: one setting. `value` is the row's "value" item (owned by the parsed file).
 struct CommonRow {
     std::string idx;
-    const cJSON* value = nullptr;
+    const JsonNode* value = nullptr;
 };
 
 struct LevelData {
@@ -73,5 +71,5 @@ struct IntSetting {
 };
 const std::array<FloatSetting, 11>& floatSettings();
 const std::array<IntSetting, 7>& intSettings();
-// The integer slot of "needtap_barbell1" to "needtap_barbell5", or nullptr for other keys.
-int* barbellSetting(DataManager& data, const std::string& idx);
+// The slot (0 to 4) of "needtap_barbell1" to "needtap_barbell5", or -1 for other keys.
+int barbellSetting(const std::string& idx);

@@ -1,63 +1,125 @@
 #include "data/JsonValue.h"
 
-#include <cjson/cJSON.h>
-
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
+#include "data/DataLog.h"
 
 namespace jsonvalue {
+namespace {
 
-std::string printed(const cJSON* item) {
-    if (!item) return {};
-    char* text = cJSON_PrintUnformatted(item);
-    if (!text) return {};
-    std::string out(text);
-    cJSON_free(text);
-    return out;
+void printNumber(const JsonNode& item, std::string& out) {
+    const double d = item.number;
+    char text[32];
+    if (std::isnan(d) || std::isinf(d)) {
+        out += "null";
+        return;
+    }
+    // 15 significant digits when they read back as the value (within an epsilon), else 17.
+    std::snprintf(text, sizeof text, "%1.15g", d);
+    const double back = std::strtod(text, nullptr);
+    const double largest = std::fmax(std::fabs(back), std::fabs(d));
+    if (!(std::fabs(back - d) <= largest * DBL_EPSILON)) std::snprintf(text, sizeof text, "%1.17g", d);
+    out += text;
 }
 
-namespace {
+void printString(std::string_view s, std::string& out) {
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 32) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                    out += escape;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void print(const JsonNode& item, std::string& out) {
+    switch (item.kind) {
+        case JsonKind::Null: out += "null"; break;
+        case JsonKind::False: out += "false"; break;
+        case JsonKind::True: out += "true"; break;
+        case JsonKind::Number: printNumber(item, out); break;
+        case JsonKind::String: printString(item.text, out); break;
+        case JsonKind::Array:
+        case JsonKind::Object: {
+            const bool object = item.kind == JsonKind::Object;
+            out += object ? '{' : '[';
+            for (const JsonNode* child = item.begin(); child != item.end(); child = child->next()) {
+                if (child != item.begin()) out += ',';
+                if (object) {
+                    printString(child->key, out);
+                    out += ':';
+                }
+                print(*child, out);
+            }
+            out += object ? '}' : ']';
+            break;
+        }
+    }
+}
 
 // A whole number in int range prints as its plain decimal digits, so converting the printed
 // text gives the number itself; the load skips printing such values (most of the data).
-bool isPlainInteger(const cJSON* item) {
-    return cJSON_IsNumber(item) && item->valuedouble >= INT_MIN && item->valuedouble <= INT_MAX &&
-           item->valuedouble == static_cast<double>(item->valueint);
+bool isPlainInteger(const JsonNode* item) {
+    return item && item->is(JsonKind::Number) && item->number >= INT_MIN && item->number <= INT_MAX &&
+           item->number == static_cast<double>(item->intValue());
 }
 
 // A string with nothing to escape prints as itself between quotes.
-bool printsVerbatim(const cJSON* item) {
-    if (!cJSON_IsString(item) || !item->valuestring) return false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(item->valuestring); *p; ++p) {
-        if (*p < 0x20 || *p == '"' || *p == '\\') return false;
+bool printsVerbatim(const JsonNode* item) {
+    if (!item || !item->is(JsonKind::String)) return false;
+    for (char ch : item->text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == '"' || c == '\\') return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool fitsInt(const cJSON* item) {
-    if (!cJSON_IsNumber(item)) return true;
-    double whole = std::trunc(item->valuedouble);
+std::string printed(const JsonNode* item) {
+    std::string out;
+    if (item) print(*item, out);
+    return out;
+}
+
+bool fitsInt(const JsonNode* item) {
+    if (!item || !item->is(JsonKind::Number)) return true;
+    double whole = std::trunc(item->number);
     return whole >= INT_MIN && whole <= INT_MAX;
 }
 
-int toInt(const cJSON* item) {
-    if (isPlainInteger(item)) return item->valueint;
+int toInt(const JsonNode* item) {
+    if (isPlainInteger(item)) return item->intValue();
     if (!fitsInt(item)) return 0;
     return std::atoi(printed(item).c_str());
 }
 
-float toFloat(const cJSON* item) {
-    if (isPlainInteger(item)) return static_cast<float>(item->valueint);
+float toFloat(const JsonNode* item) {
+    if (isPlainInteger(item)) return static_cast<float>(item->intValue());
     return static_cast<float>(std::atof(printed(item).c_str()));
 }
 
-std::string toText(const cJSON* item) {
-    if (printsVerbatim(item)) return item->valuestring;
+std::string toText(const JsonNode* item) {
+    if (printsVerbatim(item)) return std::string(item->text);
     std::string text = printed(item);
     if (text.size() < 2) return {};
     return text.substr(1, text.size() - 2);
@@ -65,53 +127,43 @@ std::string toText(const cJSON* item) {
 
 }  // namespace jsonvalue
 
-RowReader::RowReader(const char* file, int row, const cJSON* object, std::vector<RowProblem>* sink)
+RowReader::RowReader(const char* file, int row, const JsonNode* object, DataLog& log, KeyPositions* positions)
+    : file_(file), row_(row), object_(object), log_(&log), positions_(positions) {}
+
+RowReader::RowReader(const char* file, int row, const JsonNode* object, std::vector<RowProblem>* sink)
     : file_(file), row_(row), object_(object), sink_(sink) {}
 
 void RowReader::fail(const char* key, const std::string& message) {
     if (sink_) {
         sink_->push_back({key ? key : "", message});
-    } else if (ok_) {
+    } else if (ok_ && log_) {
         if (key && *key) {
-            bw::log(bw::LogLevel::Error, "%s.json row %d \"%s\": %s", file_, row_, key, message.c_str());
+            log_->add(bw::LogLevel::Error, "%s.json row %d \"%s\": %s", file_, row_, key, message.c_str());
         } else {
-            bw::log(bw::LogLevel::Error, "%s.json row %d: %s", file_, row_, message.c_str());
+            log_->add(bw::LogLevel::Error, "%s.json row %d: %s", file_, row_, message.c_str());
         }
     }
     ok_ = false;
 }
 
-namespace {
-
-// cJSON_GetObjectItem's rule (the first member whose name equals `key` ignoring ASCII case)
-// without a library call and two tolower calls per character: rows are read key by key.
-const cJSON* memberNamed(const cJSON* object, const char* key) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    for (const cJSON* member = object->child; member; member = member->next) {
-        const auto* a = reinterpret_cast<const unsigned char*>(key);
-        const auto* b = reinterpret_cast<const unsigned char*>(member->string);
-        if (!b) continue;
-        while (*a && lower(*a) == lower(*b)) ++a, ++b;
-        if (*a == '\0' && *b == '\0') return member;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-const cJSON* RowReader::item(const char* key) {
-    if (!cJSON_IsObject(object_)) {
+const JsonNode* RowReader::item(const char* key) {
+    if (!object_ || !object_->is(JsonKind::Object)) {
         if (ok_) fail("", "the row is not a JSON object");
         ok_ = false;
         return nullptr;
     }
-    const cJSON* found = memberNamed(object_, key);
+    std::uint32_t* position = nullptr;
+    if (positions_) {
+        if (positions_->size() <= lookups_) positions_->resize(lookups_ + 1, 0);
+        position = &(*positions_)[lookups_++];
+    }
+    const JsonNode* found = object_->member(key, position);
     if (!found) fail(key, "missing");
     return found;
 }
 
 int RowReader::getInt(const char* key) {
-    const cJSON* found = item(key);
+    const JsonNode* found = item(key);
     if (!found) return 0;
     if (!jsonvalue::fitsInt(found)) {
         fail(key, jsonvalue::printed(found) + " is outside the int range");
@@ -121,12 +173,12 @@ int RowReader::getInt(const char* key) {
 }
 
 float RowReader::getFloat(const char* key) {
-    const cJSON* found = item(key);
+    const JsonNode* found = item(key);
     return found ? jsonvalue::toFloat(found) : 0.0f;
 }
 
 std::string RowReader::getText(const char* key) {
-    const cJSON* found = item(key);
+    const JsonNode* found = item(key);
     return found ? jsonvalue::toText(found) : std::string();
 }
 

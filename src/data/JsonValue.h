@@ -1,28 +1,34 @@
 #pragma once
 // How values of the game-data files are read: a value is printed back to unformatted JSON
-// text and that text converted, so numbers read in full, integer members drop a fraction,
-// strings keep their escapes, and a value of the wrong kind reads as 0.
+// text (as cJSON prints it) and that text converted, so numbers read in full, integer
+// members drop a fraction, strings keep their escapes, and a value of the wrong kind reads
+// as 0.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-struct cJSON;
+#include "data/JsonTree.h"
+
+class DataLog;
 
 namespace jsonvalue {
 
-// The value printed back as unformatted JSON text; empty for nullptr.
-std::string printed(const cJSON* item);
+// The value printed back as unformatted JSON text, exactly as cJSON_PrintUnformatted
+// prints it; empty for nullptr.
+std::string printed(const JsonNode* item);
 // atoi of the printed value (2.5 reads 2, "5" reads 0); a number beyond the int range
 // reads as 0 (see fitsInt).
-int toInt(const cJSON* item);
+int toInt(const JsonNode* item);
 // False for a JSON number whose whole part lies outside the int range: converting it would
 // wrap into a valid-looking value (4294967297 into 1), so its row is unusable. Anything
 // else (other kinds read as 0) fits.
-bool fitsInt(const cJSON* item);
+bool fitsInt(const JsonNode* item);
 // atof of the printed value, narrowed to float.
-float toFloat(const cJSON* item);
+float toFloat(const JsonNode* item);
 // The printed value without its first and last characters (a string's quotes); escape
 // sequences stay as written. Empty when the printed text is shorter than two characters.
-std::string toText(const cJSON* item);
+std::string toText(const JsonNode* item);
 
 }  // namespace jsonvalue
 
@@ -34,15 +40,20 @@ struct RowProblem {
 
 // Reads the keys of one row of a data file, remembering the first problem. Lookups are
 // case-insensitive. A missing key, an integer beyond the int range or a value outside its
-// table marks the row bad. Without a sink, the first problem is logged as one line naming
-// the file, the row and the key; with one, every problem goes to the sink instead.
+// table marks the row bad. With a log, the first problem becomes one line naming the file,
+// the row and the key; with a sink, every problem goes to the sink instead.
 class RowReader {
 public:
-    RowReader(const char* file, int row, const cJSON* object, std::vector<RowProblem>* sink = nullptr);
+    // Where the keys of one file's rows were found, by the order they were asked for: rows
+    // of a file list their keys alike, so the next row is looked up there first.
+    using KeyPositions = std::vector<std::uint32_t>;
+
+    RowReader(const char* file, int row, const JsonNode* object, DataLog& log, KeyPositions* positions = nullptr);
+    RowReader(const char* file, int row, const JsonNode* object, std::vector<RowProblem>* sink);
 
     const char* file() const { return file_; }
     int row() const { return row_; }
-    const cJSON* object() const { return object_; }
+    const JsonNode* object() const { return object_; }
 
     // The converted value of `key`; 0 (or empty) and the row marked bad when it is missing
     // or, for integers, beyond the int range.
@@ -59,11 +70,14 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    const cJSON* item(const char* key);
+    const JsonNode* item(const char* key);
 
     const char* file_;
     int row_;
-    const cJSON* object_;
-    std::vector<RowProblem>* sink_;
+    const JsonNode* object_;
+    KeyPositions* positions_ = nullptr;
+    std::size_t lookups_ = 0;  // keys asked for so far
+    DataLog* log_ = nullptr;
+    std::vector<RowProblem>* sink_ = nullptr;
     bool ok_ = true;
 };

@@ -1,10 +1,10 @@
 #include "data/NetworkManager.h"
 
-#include <cjson/cJSON.h>
-
 #include <new>
 
 #include "data/DataManager.h"
+#include "data/DataParse.h"
+#include "data/JsonTree.h"
 #include "engine/app/Director.h"
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
@@ -69,26 +69,44 @@ int NetworkManager::parsedCount() const {
     return n;
 }
 
-bool NetworkManager::parseBody(int index, const std::string& body, const char* origin) {
-    const DataFile& file = dataFiles()[static_cast<size_t>(index)];
+NetworkManager::ReadBody NetworkManager::readBody(int index, std::string_view body) {
+    ReadBody read;
     // JSON text never holds a NUL byte; the parser would accept one inside a string and
     // silently cut that text short.
-    if (body.find('\0') != std::string::npos) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s is not valid JSON (it holds a NUL byte)", file.name,
-                origin);
-        return false;
+    if (body.find('\0') != std::string_view::npos) {
+        read.verdict = ReadBody::Verdict::HoldsNul;
+        return read;
     }
-    cJSON* root = cJSON_ParseWithLength(body.data(), body.size());
-    if (!root || !cJSON_IsArray(root)) {
-        bw::log(bw::LogLevel::Error, "data file %s.json from %s is %s", file.name, origin,
-                root ? "not a JSON array" : "not valid JSON");
-        cJSON_Delete(root);
-        return false;
+    JsonTree tree;
+    if (!tree.parse(body)) {
+        read.verdict = ReadBody::Verdict::NotJson;
+        return read;
+    }
+    if (!tree.root()->is(JsonKind::Array)) {
+        read.verdict = ReadBody::Verdict::NotArray;
+        return read;
+    }
+    read.verdict = ReadBody::Verdict::Rows;
+    read.rows = readDataFile(dataFiles()[static_cast<size_t>(index)], tree.root());
+    return read;
+}
+
+bool NetworkManager::storeBody(int index, ReadBody& read, const char* origin) {
+    const DataFile& file = dataFiles()[static_cast<size_t>(index)];
+    switch (read.verdict) {
+        case ReadBody::Verdict::HoldsNul:
+            bw::log(bw::LogLevel::Error, "data file %s.json from %s is not valid JSON (it holds a NUL byte)",
+                    file.name, origin);
+            return false;
+        case ReadBody::Verdict::NotJson:
+        case ReadBody::Verdict::NotArray:
+            bw::log(bw::LogLevel::Error, "data file %s.json from %s is %s", file.name, origin,
+                    read.verdict == ReadBody::Verdict::NotArray ? "not a JSON array" : "not valid JSON");
+            return false;
+        case ReadBody::Verdict::Rows: break;
     }
     DataManager* data = DataManager::getInstance();
-    bool ok = data->parseDataFile(file.name, root);
-    cJSON_Delete(root);
-    if (!ok) {
+    if (!data->storeDataFile(read.rows)) {
         bw::log(bw::LogLevel::Error, "data file %s.json from %s could not be read into the tables", file.name, origin);
         return false;
     }
@@ -99,6 +117,11 @@ bool NetworkManager::parseBody(int index, const std::string& body, const char* o
         return false;
     }
     return true;
+}
+
+bool NetworkManager::parseBody(int index, std::string_view body, const char* origin) {
+    ReadBody read = readBody(index, body);
+    return storeBody(index, read, origin);
 }
 
 void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpResponse* response) {
@@ -118,9 +141,8 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
     }
     // A late answer (after a fallback) changes nothing.
     if (parsed_[static_cast<size_t>(index)] || failed_) return;
-    // One linear copy of the body; a NUL byte in it is kept, so the parse rejects it.
-    std::string body(response->body.begin(), response->body.end());
-    if (!parseBody(index, body, "the server")) {
+    // A NUL byte in the body is kept, so the read rejects it.
+    if (!parseBody(index, std::string_view(response->body.data(), response->body.size()), "the server")) {
         handleFailure(index, Failure::Unusable);
         return;
     }

@@ -12,9 +12,11 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/DataFiles.h"
+#include "data/DataParse.h"
 
 namespace bw {
 class HttpClient;
@@ -70,8 +72,18 @@ private:
     NetworkManager() = default;
     // Index of the file in dataFiles() whose URL equals `tag`, or -1.
     int fileIndexForTag(const std::string& tag) const;
-    // Parses body text as file `index`; false (one log line) when it is unusable.
-    bool parseBody(int index, const std::string& body, const char* origin);
+    // A body read as file `index` and not yet stored; reading runs on any thread.
+    struct ReadBody {
+        enum class Verdict { HoldsNul, NotJson, NotArray, Rows };
+        Verdict verdict = Verdict::NotJson;
+        DataFileRows rows;  // with Rows
+    };
+    static ReadBody readBody(int index, std::string_view body);
+    // Stores what readBody made, writing its log lines; false (after a line naming the file
+    // and `origin`) when the file is unusable.
+    bool storeBody(int index, ReadBody& read, const char* origin);
+    // Reads and stores body text as file `index`.
+    bool parseBody(int index, std::string_view body, const char* origin);
     void handleFailure(int index, Failure why);
     void loadBundledCopy(int index, Failure why);
     void startLaunchBound();

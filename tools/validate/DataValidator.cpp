@@ -9,6 +9,7 @@
 
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
+#include "data/JsonTree.h"
 #include "data/JsonValue.h"
 
 namespace {
@@ -359,10 +360,11 @@ DataReport validateData(const DataSources& sources) {
     for (const DataFile& file : dataFiles()) {
         auto found = sources.files.find(file.name);
         if (found == sources.files.end() || found->second.find('\0') != std::string::npos) continue;
-        Json root = parse(found->second);
-        if (!cJSON_IsArray(root.get())) continue;
+        JsonTree tree;
+        if (!tree.parse(found->second) || !tree.root()->is(JsonKind::Array)) continue;
+        const JsonNode* root = tree.root();
         int row = 0;
-        for (const cJSON* e = root->child; e; e = e->next, ++row) {
+        for (const JsonNode* e = root->begin(); e != root->end(); e = e->next(), ++row) {
             std::vector<RowProblem> rowProblems;
             RowReader reader(file.name, row, e, &rowProblems);
             file.checkRow(reader);

@@ -1,20 +1,18 @@
 #pragma once
 // Shared pieces of the data tests: a fresh world per test and parsing from JSON text.
-#include <cjson/cJSON.h>
-
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/JsonTree.h"
 #include "support/TestWorld.h"
 
 namespace datatest {
 
 // Parses `json` as the data file `name` into the DataManager; false when either fails.
 inline bool parseText(const std::string& name, const std::string& json) {
-    cJSON* root = cJSON_Parse(json.c_str());
-    bool ok = DataManager::getInstance()->parseDataFile(name, root);
-    cJSON_Delete(root);
-    return ok;
+    JsonTree tree;
+    tree.parse(json);
+    return DataManager::getInstance()->parseDataFile(name, tree.root());
 }
 
 // A level row as JSON: chapter, muscle type, muscle-up and the pattern fields.

@@ -1,6 +1,5 @@
 #include "data/JsonValue.h"
 
-#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,12 +36,12 @@ const Case kCases[] = {
 
 TEST(JsonValue, ValuesConvertThroughTheirPrintedForm) {
     for (const Case& c : kCases) {
-        cJSON* item = cJSON_Parse(c.json);
-        ASSERT_NE(item, nullptr) << c.json;
+        JsonTree tree;
+        ASSERT_TRUE(tree.parse(c.json)) << c.json;
+        const JsonNode* item = tree.root();
         EXPECT_EQ(jsonvalue::toInt(item), c.asInt) << c.json;
         EXPECT_FLOAT_EQ(jsonvalue::toFloat(item), c.asFloat) << c.json;
         EXPECT_EQ(jsonvalue::toText(item), c.asText) << c.json;
-        cJSON_Delete(item);
     }
 }
 
@@ -67,12 +66,12 @@ TEST(JsonValue, KeysAreLookedUpRegardlessOfLetterCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        cJSON* row = cJSON_Parse(c.row);
+        JsonTree row;
+        ASSERT_TRUE(row.parse(c.row));
         std::vector<RowProblem> problems;
-        RowReader quiet("pattern", 0, row, &problems);
+        RowReader quiet("pattern", 0, row.root(), &problems);
         EXPECT_EQ(quiet.getInt("notenum"), c.value);
         EXPECT_EQ(quiet.ok(), c.found);
-        cJSON_Delete(row);
     }
 }
 

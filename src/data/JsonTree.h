@@ -1,0 +1,73 @@
+#pragma once
+// A parsed JSON text as one flat array of nodes, the form the game-data rows are read from.
+//
+// Parsing gives exactly the tree cJSON gives for the same text (the same texts accepted,
+// the same numbers, strings and member order), several times faster and safe on any
+// thread: the text goes through RapidJSON's strict reader first; a text it refuses, or one
+// using what the two read differently (\u escapes, a root that is a bare number, nesting
+// near cJSON's limit, numbers longer than cJSON reads), is parsed by cJSON instead, one
+// parse at a time (cJSON records its errors in one process-wide place).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct cJSON;
+
+enum class JsonKind : std::uint8_t { Null, False, True, Number, String, Array, Object };
+
+// One value. A container's children follow it in the array, each child's subtree before
+// the next child, so a subtree is a contiguous run of `size` nodes.
+struct JsonNode {
+    JsonKind kind = JsonKind::Null;
+    bool distinctKeys = false;  // an object whose member names all differ (ignoring case)
+    std::uint32_t size = 1;     // nodes in this subtree, this one included
+    std::uint32_t children = 0; // members or elements
+    std::uint32_t keyHash = 0;  // of `key` with ASCII letters folded to lower case
+    double number = 0;          // a number's value, as strtod reads it
+    std::string_view text;      // a string's bytes, up to a first NUL as cJSON keeps them
+    std::string_view key;       // the member's name inside an object
+
+    bool is(JsonKind k) const { return kind == k; }
+    // Children in order: for (auto* c = n.begin(); c != n.end(); c = c->next()).
+    const JsonNode* begin() const { return this + 1; }
+    const JsonNode* end() const { return this + size; }
+    const JsonNode* next() const { return this + size; }
+    // The first member whose name equals `name` ignoring ASCII letter case (cJSON's
+    // lookup rule); nullptr when there is none or this is not an object. With `position`,
+    // the member at that position (counted from 0) is tried first, which is all it takes
+    // when the names are all distinct and the members are plain values; the position it
+    // was found at is written back.
+    const JsonNode* member(std::string_view name, std::uint32_t* position = nullptr) const;
+    // cJSON's integer view of a number: the value cut to int, held to the int range.
+    int intValue() const;
+};
+
+// The hash JsonNode::keyHash holds, for a name.
+std::uint32_t foldedKeyHash(std::string_view name);
+
+class JsonTree {
+public:
+    // Parses `text`; false when cJSON would refuse it (then the tree is empty). Text after
+    // a complete root value is ignored, as cJSON ignores it.
+    bool parse(std::string_view text);
+    // The tree of a value cJSON has parsed. Its strings stay in `root`, which must
+    // outlive this tree.
+    static JsonTree fromCjson(const cJSON* root);
+
+    // The root value, or nullptr when nothing was parsed.
+    const JsonNode* root() const { return nodes_.empty() ? nullptr : nodes_.data(); }
+
+private:
+    bool parseStrict();
+    bool parseWithCjson(std::string_view text);
+    void addCjson(const cJSON* item, std::string_view key);
+
+    std::vector<char> buffer_;       // the text, parsed in place; strings point into it
+    std::vector<JsonNode> nodes_;
+    struct CjsonDelete {
+        void operator()(cJSON* root) const;
+    };
+    std::unique_ptr<cJSON, CjsonDelete> cjson_;  // the tree a cJSON parse made; strings point into it
+};
