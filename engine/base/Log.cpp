@@ -27,6 +27,18 @@ LogLevel& minimumLevel() {
     return level;
 }
 
+// Where this thread's lines go instead of the sink, while a LogToLines is alive.
+thread_local std::vector<LogLine>* tHeldLines = nullptr;
+
+void write(LogLevel level, const std::string& line) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (currentSink()) {
+        currentSink()(level, line);
+    } else {
+        std::fprintf(stderr, "[brawnly %s] %s\n", logLevelName(level), line.c_str());
+    }
+}
+
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -59,12 +71,24 @@ void log(LogLevel level, const char* format, ...) {
         line.resize(static_cast<size_t>(n));
     }
     va_end(copy);
+    if (tHeldLines) {
+        tHeldLines->push_back({level, std::move(line)});
+        return;
+    }
+    write(level, line);
+}
 
-    std::lock_guard<std::mutex> lock(logMutex());
-    if (currentSink()) {
-        currentSink()(level, line);
-    } else {
-        std::fprintf(stderr, "[brawnly %s] %s\n", logLevelName(level), line.c_str());
+LogToLines::LogToLines(std::vector<LogLine>& lines) : previous_(tHeldLines) { tHeldLines = &lines; }
+
+LogToLines::~LogToLines() { tHeldLines = previous_; }
+
+void writeLogLines(const std::vector<LogLine>& lines) {
+    for (const LogLine& line : lines) {
+        if (tHeldLines) {
+            tHeldLines->push_back(line);
+        } else {
+            write(line.level, line.text);
+        }
     }
 }
 

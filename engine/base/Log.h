@@ -21,6 +21,28 @@ void setLogLevel(LogLevel level);
 
 const char* logLevelName(LogLevel level);
 
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// While alive, the lines logged on the thread that made it go into `lines` instead of being
+// written, so work done on a worker thread can leave its lines to the thread that uses the
+// result (and line order stays that of a run without the worker).
+class LogToLines {
+public:
+    explicit LogToLines(std::vector<LogLine>& lines);
+    ~LogToLines();
+    LogToLines(const LogToLines&) = delete;
+    LogToLines& operator=(const LogToLines&) = delete;
+
+private:
+    std::vector<LogLine>* previous_;
+};
+
+// Writes lines kept by LogToLines as log() writes them.
+void writeLogLines(const std::vector<LogLine>& lines);
+
 // Collects lines while alive instead of printing them; tests use it to silence and check
 // the errors they expect.
 class LogCapture {

@@ -97,4 +97,15 @@ private:
 // (one log line naming the file).
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
 
+// Starts reading and parsing a file pair on a worker thread, so that its first
+// loadSkeletonData takes the result (or waits for the parse still running) instead of
+// parsing on the main thread. Everything else stays as without it: the lines the load logs
+// are written by loadSkeletonData, files that do not exist are left to it, and a pair
+// already loaded or on its way is not read twice. Main thread only, like loadSkeletonData.
+void prefetchSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
+
+// Blocks until the worker has parsed every pair asked for (their lines still wait for
+// loadSkeletonData).
+void waitForSkeletonPrefetches();
+
 }  // namespace bw

@@ -41,7 +41,7 @@ class Reader {
 public:
     Reader(const Atlas& atlas, const std::string& file) : atlas_(atlas), file_(file) {}
 
-    std::shared_ptr<SkeletonData> read(const std::string& json);
+    std::shared_ptr<SkeletonData> read(std::string buffer);
 
 private:
     bool fail(const char* what, const std::string& name) {
@@ -460,9 +460,8 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
     eventRefs_.push_back(std::move(refs));
 }
 
-std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
-    // Parsed in place: the document's strings point into this copy instead of being copied.
-    std::string buffer(json);
+std::shared_ptr<SkeletonData> Reader::read(std::string buffer) {
+    // Parsed in place: the document's strings point into the buffer instead of being copied.
     rapidjson::Document doc;
     DepthLimitedBuilder<rapidjson::Document> builder(doc, kMaxNesting);
     rapidjson::ParseResult parsed;
@@ -486,14 +485,15 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
     data_ = std::make_shared<SkeletonData>();
     data_->file = file_;
     data_->pages = atlas_.pages;
-    static const Value kEmptyArray(rapidjson::kArrayType);
-    static const Value kNull;
+    // Locals, not statics: a parse on a worker thread may still run while statics go at exit.
+    const Value emptyArray(rapidjson::kArrayType);
+    const Value null;
     const Value* bones = member(doc, "bones");
     const Value* slots = member(doc, "slots");
     const Value* skins = member(doc, "skins");
     const Value* ik = member(doc, "ik");
-    if (!readBones(bones ? *bones : kNull) || !readSlots(slots ? *slots : kEmptyArray) ||
-        !readSkins(skins ? *skins : kNull) || !readIk(ik ? *ik : kEmptyArray))
+    if (!readBones(bones ? *bones : null) || !readSlots(slots ? *slots : emptyArray) ||
+        !readSkins(skins ? *skins : null) || !readIk(ik ? *ik : emptyArray))
         return nullptr;
     if (const Value* events = member(doc, "events")) readEvents(*events);
     if (const Value* animations = member(doc, "animations"); animations && animations->IsObject()) {
@@ -515,9 +515,9 @@ std::shared_ptr<SkeletonData> Reader::read(const std::string& json) {
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> parseSkeletonData(const std::string& json, const Atlas& atlas,
+std::shared_ptr<const SkeletonData> parseSkeletonData(std::string json, const Atlas& atlas,
                                                       const std::string& fileName) {
-    return Reader(atlas, fileName).read(json);
+    return Reader(atlas, fileName).read(std::move(json));
 }
 
 }  // namespace bw

@@ -10,7 +10,8 @@ namespace bw {
 // Parses skeleton JSON against `atlas`; `fileName` names the file in log lines. Broken
 // structure (bad JSON, a bone whose parent is unknown, a slot on an unknown bone, ...) gives
 // nullptr and one log line; a bad item inside an animation or skin is skipped with a line.
-std::shared_ptr<const SkeletonData> parseSkeletonData(const std::string& json, const Atlas& atlas,
+// The text is parsed in place, so a caller done with it passes it with std::move.
+std::shared_ptr<const SkeletonData> parseSkeletonData(std::string json, const Atlas& atlas,
                                                       const std::string& fileName);
 
 }  // namespace bw

@@ -10,15 +10,25 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/FileUtils.h"
 #include "engine/device/Device.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/PictureHeaders.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
 
 // Every label and text of the game is set in this font unless it names another.
 static constexpr const char* kGameFont = "font/Quillet.ttf";
+
+// The skeleton files the game scene loads as it is built, in that order: the stage, the
+// member and the trainer, the effects, the lottery.
+static constexpr const char* kSceneSkeletons[][2] = {{"spine/bg_spine.json", "spine/bg_spine.atlas"},
+                                                     {"spine/member.json", "spine/member.atlas"},
+                                                     {"spine/trainer.json", "spine/trainer.atlas"},
+                                                     {"spine/effect.json", "spine/effect.atlas"},
+                                                     {"spine/lottery.json", "spine/lottery.atlas"}};
 
 GameApp::~GameApp() { bw::AudioEngine::end(); }
 
@@ -46,6 +56,12 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // The launch view shows the nine files coming in; the first scene replaces it.
     director->runWithScene(LaunchView::create());
+    // The game scene's skeleton files are parsed on a worker thread while the data comes in,
+    // from the first frame on (queued ahead of the data's replies), instead of on the main
+    // thread as the scene is built. A start that ends on the launch view starts no thread.
+    bw::EngineLoop::getInstance()->runOnMainThread([] {
+        for (const auto& files : kSceneSkeletons) bw::prefetchSkeletonData(files[0], files[1]);
+    });
     NetworkManager* network = NetworkManager::getInstance();
     for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
     // While the data comes in, a worker measures the pictures the game scene will load.
