@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/base/DepthLimitedBuilder.h"
@@ -54,18 +55,14 @@ private:
     float number(const Value& object, const char* key, float fallback, const Owner& owner);
     float number(const Value* found, const char* key, float fallback, const Owner& owner);
     int integer(const Value& object, const char* key, int fallback, const Owner& owner);
+    int integer(const Value* found, const char* key, int fallback, const Owner& owner);
     bool readBones(const Value& bones);
     bool readSlots(const Value& slots);
     bool readSkins(const Value& skins);
     bool readIk(const Value& ik);
     void readEvents(const Value& events);
     void readAnimation(const std::string& name, const Value& animation);
-    bool readCurve(const Value& key) const {
-        auto it = key.FindMember("curve");
-        return it != key.MemberEnd() && it->value.IsString() && std::string(it->value.GetString()) == "stepped";
-    }
     // Reads "time" of each key in order; false for keys to skip (missing or going back).
-    bool keyTime(const Value& key, std::vector<float>& times, const Owner& owner);
     bool keyTime(const Value* time, std::vector<float>& times, const Owner& owner);
     int eventFor(const std::string& name);
 
@@ -75,12 +72,23 @@ private:
     std::vector<std::vector<int>> eventRefs_;  // per animation: event data index of each key
 };
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 bool parseColor(const Value& v, Color4B& out) {
     if (!v.IsString()) return false;
-    std::string s = v.GetString();
+    const std::string_view s(v.GetString());  // up to a NUL, as a C string reads
     if (s.size() != 6 && s.size() != 8) return false;
-    if (s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-    unsigned long rgba = std::stoul(s, nullptr, 16);
+    uint32_t rgba = 0;
+    for (char c : s) {
+        int digit = hexDigit(c);
+        if (digit < 0) return false;
+        rgba = rgba << 4 | static_cast<uint32_t>(digit);
+    }
     if (s.size() == 6) rgba = (rgba << 8) | 0xff;
     out = {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
            static_cast<uint8_t>(rgba)};
@@ -91,6 +99,30 @@ const Value* member(const Value& object, const char* key) {
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(key);
     return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// The members of `object` named `names`, in that order (nullptr where absent), found in one
+// pass instead of one search each: files hold thousands of small objects. Like FindMember,
+// the first of a repeated name counts.
+template <size_t N>
+std::array<const Value*, N> members(const Value& object, const std::array<std::string_view, N>& names) {
+    std::array<const Value*, N> found{};
+    if (!object.IsObject()) return found;
+    for (const auto& m : object.GetObject()) {
+        const std::string_view n(m.name.GetString(), m.name.GetStringLength());
+        for (size_t i = 0; i < N; ++i) {
+            if (n == names[i]) {
+                if (!found[i]) found[i] = &m.value;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// "curve": "stepped" (compared as a C string, up to a NUL).
+bool isStepped(const Value* curve) {
+    return curve && curve->IsString() && std::strcmp(curve->GetString(), "stepped") == 0;
 }
 
 // The members of one bone key ("time", "angle" or "x" and "y", "curve"), found in one pass:
@@ -127,10 +159,11 @@ BoneKey scanBoneKey(const Value& key, bool rotate) {
 // key); anything far past that is not a skeleton.
 constexpr int kMaxNesting = 64;
 
-std::string text(const Value& object, const char* key) {
-    const Value* v = member(object, key);
+std::string text(const Value* v) {
     return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
 }
+
+std::string text(const Value& object, const char* key) { return text(member(object, key)); }
 
 float Reader::number(const Value& object, const char* key, float fallback, const Owner& owner) {
     return number(member(object, key), key, fallback, owner);
@@ -149,7 +182,10 @@ float Reader::number(const Value* v, const char* key, float fallback, const Owne
 }
 
 int Reader::integer(const Value& object, const char* key, int fallback, const Owner& owner) {
-    const Value* v = member(object, key);
+    return integer(member(object, key), key, fallback, owner);
+}
+
+int Reader::integer(const Value* v, const char* key, int fallback, const Owner& owner) {
     if (!v) return fallback;
     if (v->IsInt()) return v->GetInt();
     // 3.0 is still a whole number; anything else (a fraction, beyond int) is refused.
@@ -164,22 +200,26 @@ int Reader::integer(const Value& object, const char* key, int fallback, const Ow
 
 bool Reader::readBones(const Value& bones) {
     if (!bones.IsArray() || bones.Empty()) return fail("has no \"bones\" array; at least one bone is needed, e.g.", "root");
+    static constexpr std::array<std::string_view, 8> kKeys{"name",     "parent", "x",      "y",
+                                                           "rotation", "scaleX", "scaleY", "length"};
+    enum { Name, Parent, X, Y, Rotation, ScaleX, ScaleY, Length };
     for (const Value& b : bones.GetArray()) {
+        const auto m = members(b, kKeys);
         BoneData bone;
-        bone.name = text(b, "name");
+        bone.name = text(m[Name]);
         if (bone.name.empty()) return fail("a bone has no", "name");
-        std::string parent = text(b, "parent");
+        std::string parent = text(m[Parent]);
         if (!parent.empty()) {
             bone.parent = data_->findBone(parent);
             if (bone.parent < 0) return fail(("bone " + bone.name + " comes before or lacks its parent").c_str(), parent);
         }
         const Owner owner("bone ", bone.name);
-        bone.x = number(b, "x", 0, owner);
-        bone.y = number(b, "y", 0, owner);
-        bone.rotation = number(b, "rotation", 0, owner);
-        bone.scaleX = number(b, "scaleX", 1, owner);
-        bone.scaleY = number(b, "scaleY", 1, owner);
-        bone.length = number(b, "length", 0, owner);
+        bone.x = number(m[X], "x", 0, owner);
+        bone.y = number(m[Y], "y", 0, owner);
+        bone.rotation = number(m[Rotation], "rotation", 0, owner);
+        bone.scaleX = number(m[ScaleX], "scaleX", 1, owner);
+        bone.scaleY = number(m[ScaleY], "scaleY", 1, owner);
+        bone.length = number(m[Length], "length", 0, owner);
         if (!data_->boneIndex.emplace(bone.name, static_cast<int>(data_->bones.size())).second)
             return fail("two bones are named", bone.name);
         data_->bones.push_back(std::move(bone));
@@ -189,15 +229,18 @@ bool Reader::readBones(const Value& bones) {
 
 bool Reader::readSlots(const Value& slots) {
     if (!slots.IsArray()) return fail("\"slots\" is not an", "array");
+    static constexpr std::array<std::string_view, 4> kKeys{"name", "bone", "attachment", "color"};
+    enum { Name, Bone, Attachment, Color };
     for (const Value& s : slots.GetArray()) {
+        const auto m = members(s, kKeys);
         SlotData slot;
-        slot.name = text(s, "name");
+        slot.name = text(m[Name]);
         if (slot.name.empty()) return fail("a slot has no", "name");
-        std::string bone = text(s, "bone");
+        std::string bone = text(m[Bone]);
         slot.bone = data_->findBone(bone);
         if (slot.bone < 0) return fail(("slot " + slot.name + " is on an unknown bone").c_str(), bone);
-        slot.attachment = text(s, "attachment");
-        if (const Value* c = member(s, "color"); c && !parseColor(*c, slot.color))
+        slot.attachment = text(m[Attachment]);
+        if (const Value* c = m[Color]; c && !parseColor(*c, slot.color))
             skip(("colour of slot " + slot.name + " is not rrggbb[aa]").c_str(), c->IsString() ? c->GetString() : "");
         if (!data_->slotIndex.emplace(slot.name, static_cast<int>(data_->slots.size())).second)
             return fail("two slots are named", slot.name);
@@ -207,6 +250,9 @@ bool Reader::readSlots(const Value& slots) {
 }
 
 bool Reader::readSkins(const Value& skins) {
+    static constexpr std::array<std::string_view, 9> kKeys{"type",   "region", "x",     "y",     "rotation",
+                                                           "scaleX", "scaleY", "width", "height"};
+    enum { Type, Region, X, Y, Rotation, ScaleX, ScaleY, Width, Height };
     SkeletonData& d = *data_;
     d.skins.push_back({"default", std::vector<std::unordered_map<std::string, int>>(d.slots.size())});
     d.skinIndex.emplace("default", 0);
@@ -231,15 +277,18 @@ bool Reader::readSkins(const Value& skins) {
                 continue;
             }
             for (const auto& att : slotEntry.value.GetObject()) {
+                const auto m = members(att.value, kKeys);
                 RegionAttachment a;
                 a.name = att.name.GetString();
                 const Owner owner("attachment ", skinName, "/", slotName, "/", a.name);
-                std::string type = text(att.value, "type");
+                const std::string_view type = m[Type] && m[Type]->IsString()
+                                                  ? std::string_view(m[Type]->GetString(), m[Type]->GetStringLength())
+                                                  : std::string_view();
                 if (!att.value.IsObject() || (!type.empty() && type != "region")) {
                     skip("only region attachments are drawn; not", owner.str());
                     continue;
                 }
-                std::string regionName = text(att.value, "region");
+                std::string regionName = text(m[Region]);
                 if (regionName.empty()) regionName = a.name;
                 const AtlasRegion* region = atlas_.findRegion(regionName);
                 if (region) {
@@ -249,19 +298,19 @@ bool Reader::readSkins(const Value& skins) {
                     skip(("region missing from the atlas, so nothing is drawn for " + owner.str() + ":").c_str(),
                          regionName);
                 }
-                a.x = number(att.value, "x", 0, owner);
-                a.y = number(att.value, "y", 0, owner);
-                a.rotation = number(att.value, "rotation", 0, owner);
-                a.scaleX = number(att.value, "scaleX", 1, owner);
-                a.scaleY = number(att.value, "scaleY", 1, owner);
-                a.width = number(att.value, "width", region ? region->width : 0, owner);
-                a.height = number(att.value, "height", region ? region->height : 0, owner);
-                Affine m = boneLocalTransform(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
+                a.x = number(m[X], "x", 0, owner);
+                a.y = number(m[Y], "y", 0, owner);
+                a.rotation = number(m[Rotation], "rotation", 0, owner);
+                a.scaleX = number(m[ScaleX], "scaleX", 1, owner);
+                a.scaleY = number(m[ScaleY], "scaleY", 1, owner);
+                a.width = number(m[Width], "width", region ? region->width : 0, owner);
+                a.height = number(m[Height], "height", region ? region->height : 0, owner);
+                Affine local = boneLocalTransform(a.x, a.y, a.rotation, a.scaleX, a.scaleY);
                 float hw = a.width / 2, hh = a.height / 2;
-                a.corners[0] = m.apply({-hw, -hh});
-                a.corners[1] = m.apply({hw, -hh});
-                a.corners[2] = m.apply({hw, hh});
-                a.corners[3] = m.apply({-hw, hh});
+                a.corners[0] = local.apply({-hw, -hh});
+                a.corners[1] = local.apply({hw, -hh});
+                a.corners[2] = local.apply({hw, hh});
+                a.corners[3] = local.apply({-hw, hh});
                 int index = static_cast<int>(d.attachments.size());
                 d.attachments.push_back(std::move(a));
                 d.skins[skinIndex].attachments[slot][d.attachments.back().name] = index;
@@ -322,10 +371,6 @@ void Reader::readEvents(const Value& events) {
     }
 }
 
-bool Reader::keyTime(const Value& key, std::vector<float>& times, const Owner& owner) {
-    return keyTime(member(key, "time"), times, owner);
-}
-
 bool Reader::keyTime(const Value* t, std::vector<float>& times, const Owner& owner) {
     float time = t && t->IsNumber() ? t->GetFloat() : -1;
     if (!std::isfinite(time) || time < 0 || (!times.empty() && time < times.back())) {
@@ -337,11 +382,18 @@ bool Reader::keyTime(const Value* t, std::vector<float>& times, const Owner& own
 }
 
 void Reader::readAnimation(const std::string& name, const Value& animation) {
+    static constexpr std::array<std::string_view, 4> kKeys{"bones", "slots", "events", "duration"};
+    enum { Bones, Slots, Events, Duration };
+    const auto m = members(animation, kKeys);
     SkeletonData& d = *data_;
     Animation anim;
     anim.name = name;
     float end = 0;
-    if (const Value* bones = member(animation, "bones"); bones && bones->IsObject()) {
+    if (const Value* bones = m[Bones]; bones && bones->IsObject()) {
+        size_t timelines = 0;
+        for (const auto& boneEntry : bones->GetObject())
+            if (boneEntry.value.IsObject()) timelines += boneEntry.value.MemberCount();
+        anim.boneTimelines.reserve(timelines);
         for (const auto& boneEntry : bones->GetObject()) {
             std::string boneName = boneEntry.name.GetString();
             int bone = d.findBone(boneName);
@@ -388,7 +440,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             }
         }
     }
-    if (const Value* slots = member(animation, "slots"); slots && slots->IsObject()) {
+    if (const Value* slots = m[Slots]; slots && slots->IsObject()) {
         for (const auto& slotEntry : slots->GetObject()) {
             std::string slotName = slotEntry.name.GetString();
             int slot = d.findSlot(slotName);
@@ -398,31 +450,41 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             }
             const Owner attachmentOwner("animation ", name, ", slot ", slotName, " attachment");
             const Owner colorOwner("animation ", name, ", slot ", slotName, " color");
-            if (const Value* keys = member(slotEntry.value, "attachment"); keys && keys->IsArray()) {
+            static constexpr std::array<std::string_view, 2> kTimelines{"attachment", "color"};
+            const auto timelines = members(slotEntry.value, kTimelines);
+            if (const Value* keys = timelines[0]; keys && keys->IsArray()) {
+                static constexpr std::array<std::string_view, 2> kKeyMembers{"time", "name"};
                 AttachmentTimeline tl;
                 tl.slot = slot;
+                tl.times.reserve(keys->Size());
+                tl.names.reserve(keys->Size());
                 for (const Value& key : keys->GetArray()) {
-                    if (!keyTime(key, tl.times, attachmentOwner)) continue;
-                    tl.names.push_back(text(key, "name"));
+                    const auto k = members(key, kKeyMembers);
+                    if (!keyTime(k[0], tl.times, attachmentOwner)) continue;
+                    tl.names.push_back(text(k[1]));
                 }
                 if (!tl.times.empty()) {
                     end = std::max(end, tl.times.back());
                     anim.attachmentTimelines.push_back(std::move(tl));
                 }
             }
-            if (const Value* keys = member(slotEntry.value, "color"); keys && keys->IsArray()) {
+            if (const Value* keys = timelines[1]; keys && keys->IsArray()) {
+                static constexpr std::array<std::string_view, 3> kKeyMembers{"color", "time", "curve"};
                 ColorTimeline tl;
                 tl.slot = slot;
+                tl.times.reserve(keys->Size());
+                tl.colors.reserve(keys->Size());
+                tl.curves.reserve(keys->Size());
                 for (const Value& key : keys->GetArray()) {
+                    const auto k = members(key, kKeyMembers);
                     Color4B c;
-                    const Value* cv = member(key, "color");
-                    if (!cv || !parseColor(*cv, c)) {
+                    if (!k[0] || !parseColor(*k[0], c)) {
                         skip("colour key must be rrggbb[aa] in", colorOwner.str());
                         continue;
                     }
-                    if (!keyTime(key, tl.times, colorOwner)) continue;
+                    if (!keyTime(k[1], tl.times, colorOwner)) continue;
                     tl.colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
-                    tl.curves.push_back(readCurve(key) ? Curve::Stepped : Curve::Linear);
+                    tl.curves.push_back(isStepped(k[2]) ? Curve::Stepped : Curve::Linear);
                 }
                 if (!tl.times.empty()) {
                     end = std::max(end, tl.times.back());
@@ -432,29 +494,32 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
         }
     }
     std::vector<int> refs;
-    if (const Value* events = member(animation, "events"); events && events->IsArray()) {
+    if (const Value* events = m[Events]; events && events->IsArray()) {
+        static constexpr std::array<std::string_view, 5> kKeyMembers{"name", "time", "int", "float", "string"};
+        enum { Name, Time, Int, Float, String };
         std::vector<float> times;
         for (const Value& key : events->GetArray()) {
-            std::string eventName = text(key, "name");
+            const auto k = members(key, kKeyMembers);
+            std::string eventName = text(k[Name]);
             if (eventName.empty()) {
                 skip("event key without a name in animation", name);
                 continue;
             }
-            if (!keyTime(key, times, Owner("animation ", name, " events"))) continue;
+            if (!keyTime(k[Time], times, Owner("animation ", name, " events"))) continue;
             int e = eventFor(eventName);
             const EventData& ed = d.events[e];
             const Owner owner("event ", eventName);
             AnimationEvent ev;
             ev.time = times.back();
-            ev.intValue = integer(key, "int", ed.intValue, owner);
-            ev.floatValue = number(key, "float", ed.floatValue, owner);
-            ev.stringValue = member(key, "string") ? text(key, "string") : ed.stringValue;
+            ev.intValue = integer(k[Int], "int", ed.intValue, owner);
+            ev.floatValue = number(k[Float], "float", ed.floatValue, owner);
+            ev.stringValue = k[String] ? text(k[String]) : ed.stringValue;
             end = std::max(end, ev.time);
             anim.events.push_back(std::move(ev));
             refs.push_back(e);
         }
     }
-    anim.duration = std::max(end, number(animation, "duration", 0, Owner("animation ", name)));
+    anim.duration = std::max(end, number(m[Duration], "duration", 0, Owner("animation ", name)));
     d.animationIndex.emplace(name, static_cast<int>(d.animations.size()));
     d.animations.push_back(std::move(anim));
     eventRefs_.push_back(std::move(refs));
@@ -488,15 +553,14 @@ std::shared_ptr<SkeletonData> Reader::read(std::string buffer) {
     // Locals, not statics: a parse on a worker thread may still run while statics go at exit.
     const Value emptyArray(rapidjson::kArrayType);
     const Value null;
-    const Value* bones = member(doc, "bones");
-    const Value* slots = member(doc, "slots");
-    const Value* skins = member(doc, "skins");
-    const Value* ik = member(doc, "ik");
-    if (!readBones(bones ? *bones : null) || !readSlots(slots ? *slots : emptyArray) ||
-        !readSkins(skins ? *skins : null) || !readIk(ik ? *ik : emptyArray))
+    static constexpr std::array<std::string_view, 6> kKeys{"bones", "slots", "skins", "ik", "events", "animations"};
+    enum { Bones, Slots, Skins, Ik, Events, Animations };
+    const auto m = members(doc, kKeys);
+    if (!readBones(m[Bones] ? *m[Bones] : null) || !readSlots(m[Slots] ? *m[Slots] : emptyArray) ||
+        !readSkins(m[Skins] ? *m[Skins] : null) || !readIk(m[Ik] ? *m[Ik] : emptyArray))
         return nullptr;
-    if (const Value* events = member(doc, "events")) readEvents(*events);
-    if (const Value* animations = member(doc, "animations"); animations && animations->IsObject()) {
+    if (m[Events]) readEvents(*m[Events]);
+    if (const Value* animations = m[Animations]; animations && animations->IsObject()) {
         for (const auto& a : animations->GetObject()) {
             if (!a.value.IsObject()) {
                 skip("animation is not an object:", a.name.GetString());
