@@ -1,6 +1,7 @@
 #include "engine/skeleton/Animation.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/skeleton/Skeleton.h"
 
@@ -8,14 +9,14 @@ namespace bw {
 namespace {
 
 // The key at or before `time` (-1 before the first key).
-int keyAt(const std::vector<float>& times, float time) {
+int keyAt(std::span<const float> times, float time) {
     auto it = std::upper_bound(times.begin(), times.end(), time);
     return static_cast<int>(it - times.begin()) - 1;
 }
 
 // Where `time` falls between key i and the next: 0 at key i, 1 at the next; 0 when stepped
 // or at the ends.
-float between(const std::vector<float>& times, const std::vector<Curve>& curves, int i, float time) {
+float between(std::span<const float> times, std::span<const Curve> curves, int i, float time) {
     if (i < 0 || i + 1 >= static_cast<int>(times.size()) || curves[i] == Curve::Stepped) return 0;
     float span = times[i + 1] - times[i];
     return span > 0 ? (time - times[i]) / span : 0;

@@ -1,7 +1,10 @@
 #pragma once
 // Keyed changes over time: bone rotate / translate / scale, slot attachment and colour, and
 // named events. Bone values are relative to the posed skeleton's own setup values.
+// A timeline's keys live in memory its skeleton data hands out (`keys`): a file holds
+// thousands of short timelines, made and released together.
 #include <array>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -13,24 +16,30 @@ enum class Curve : unsigned char { Linear, Stepped };
 
 struct BoneTimeline {
     enum class Kind : unsigned char { Rotate, Translate, Scale };
+    explicit BoneTimeline(std::pmr::memory_resource* keys = std::pmr::get_default_resource())
+        : times(keys), values(keys), curves(keys) {}
     Kind kind = Kind::Rotate;
     int bone = 0;
-    std::vector<float> times;
-    std::vector<float> values;  // one per key (rotate) or two (translate, scale)
-    std::vector<Curve> curves;  // how each key leads to the next
+    std::pmr::vector<float> times;
+    std::pmr::vector<float> values;  // one per key (rotate) or two (translate, scale)
+    std::pmr::vector<Curve> curves;  // how each key leads to the next
 };
 
 struct AttachmentTimeline {
+    explicit AttachmentTimeline(std::pmr::memory_resource* keys = std::pmr::get_default_resource())
+        : times(keys), names(keys) {}
     int slot = 0;
-    std::vector<float> times;
-    std::vector<std::string> names;  // empty = clear the slot
+    std::pmr::vector<float> times;
+    std::pmr::vector<std::string> names;  // empty = clear the slot
 };
 
 struct ColorTimeline {
+    explicit ColorTimeline(std::pmr::memory_resource* keys = std::pmr::get_default_resource())
+        : times(keys), colors(keys), curves(keys) {}
     int slot = 0;
-    std::vector<float> times;
-    std::vector<std::array<float, 4>> colors;  // r, g, b, a in 0..1
-    std::vector<Curve> curves;
+    std::pmr::vector<float> times;
+    std::pmr::vector<std::array<float, 4>> colors;  // r, g, b, a in 0..1
+    std::pmr::vector<Curve> curves;
 };
 
 struct EventData {

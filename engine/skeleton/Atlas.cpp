@@ -27,9 +27,9 @@ std::string folderOf(const std::string& file) {
 
 }  // namespace
 
-const AtlasRegion* Atlas::findRegion(const std::string& name) const {
-    auto it = regionIndex.find(name);
-    return it == regionIndex.end() ? nullptr : &regions[it->second];
+const AtlasRegion* Atlas::findRegion(std::string_view name) const {
+    int i = findName(regionIndex, name);
+    return i < 0 ? nullptr : &regions[i];
 }
 
 std::optional<Atlas> parseAtlas(const std::string& text, const std::string& atlasName) {

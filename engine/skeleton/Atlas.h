@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/skeleton/NameIndex.h"
 
 namespace bw {
 
@@ -28,10 +29,10 @@ struct AtlasRegion {
 struct Atlas {
     std::vector<AtlasPage> pages;
     std::vector<AtlasRegion> regions;
-    std::unordered_map<std::string, int> regionIndex;
+    NameIndex regionIndex;
 
     // The region of that name, or nullptr.
-    const AtlasRegion* findRegion(const std::string& name) const;
+    const AtlasRegion* findRegion(std::string_view name) const;
 };
 
 // Parses atlas text; `atlasName` names the file in log lines and anchors page pictures.

@@ -203,7 +203,11 @@ void prefetchSkeletonData(const std::string& jsonFile, const std::string& atlasF
     std::string jsonPath = files->fullPathForFilename(jsonFile);
     std::string atlasPath = files->fullPathForFilename(atlasFile);
     if (jsonPath.empty() || atlasPath.empty()) return;
-    auto job = std::make_shared<Prefetch>(Prefetch{jsonFile, atlasFile, std::move(jsonPath), std::move(atlasPath)});
+    auto job = std::make_shared<Prefetch>();
+    job->jsonFile = jsonFile;
+    job->atlasFile = atlasFile;
+    job->jsonPath = std::move(jsonPath);
+    job->atlasPath = std::move(atlasPath);
     if (c.prefetcher.add(job)) c.pending.emplace(std::move(key), std::move(job));
 }
 

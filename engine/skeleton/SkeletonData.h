@@ -3,6 +3,7 @@
 // region attachments, IK constraints, events and animations. Loaded once per file pair and
 // shared by every Skeleton made from it; each Skeleton copies the setup values it may change.
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/NameIndex.h"
 
 namespace bw {
 
@@ -44,7 +46,7 @@ struct RegionAttachment {
 struct SkinData {
     std::string name;
     // Per slot index: attachment name -> index into SkeletonData::attachments.
-    std::vector<std::unordered_map<std::string, int>> attachments;
+    std::vector<NameIndex> attachments;
 };
 
 struct IkConstraintData {
@@ -58,6 +60,8 @@ struct IkConstraintData {
 class SkeletonData {
 public:
     std::string file;  // the skeleton file, for log lines
+    // Where the animations' keys live (declared before them, so it outlasts them).
+    std::pmr::monotonic_buffer_resource keyMemory{16 * 1024};
     std::vector<AtlasPage> pages;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
@@ -67,15 +71,15 @@ public:
     std::vector<EventData> events;
     std::vector<Animation> animations;
 
-    std::unordered_map<std::string, int> boneIndex, slotIndex, skinIndex, ikIndex, eventIndex, animationIndex;
+    NameIndex boneIndex, slotIndex, skinIndex, ikIndex, eventIndex, animationIndex;
 
     // Indices by name, or -1.
-    int findBone(const std::string& name) const { return find(boneIndex, name); }
-    int findSlot(const std::string& name) const { return find(slotIndex, name); }
-    int findSkin(const std::string& name) const { return find(skinIndex, name); }
-    int findIkConstraint(const std::string& name) const { return find(ikIndex, name); }
-    const Animation* findAnimation(const std::string& name) const {
-        int i = find(animationIndex, name);
+    int findBone(std::string_view name) const { return findName(boneIndex, name); }
+    int findSlot(std::string_view name) const { return findName(slotIndex, name); }
+    int findSkin(std::string_view name) const { return findName(skinIndex, name); }
+    int findIkConstraint(std::string_view name) const { return findName(ikIndex, name); }
+    const Animation* findAnimation(std::string_view name) const {
+        int i = findName(animationIndex, name);
         return i < 0 ? nullptr : &animations[i];
     }
     // The attachment under `slot` in `skin`, else in the default skin, or nullptr.
@@ -85,10 +89,6 @@ public:
     void reportUnknown(const char* kind, const std::string& name) const;
 
 private:
-    static int find(const std::unordered_map<std::string, int>& index, const std::string& name) {
-        auto it = index.find(name);
-        return it == index.end() ? -1 : it->second;
-    }
     mutable std::unordered_set<std::string> reported_;
 };
 

@@ -63,7 +63,7 @@ private:
     void readEvents(const Value& events);
     void readAnimation(const std::string& name, const Value& animation);
     // Reads "time" of each key in order; false for keys to skip (missing or going back).
-    bool keyTime(const Value* time, std::vector<float>& times, const Owner& owner);
+    bool keyTime(const Value* time, std::pmr::vector<float>& times, const Owner& owner);
     int eventFor(const std::string& name);
 
     const Atlas& atlas_;
@@ -111,7 +111,8 @@ std::array<const Value*, N> members(const Value& object, const std::array<std::s
     for (const auto& m : object.GetObject()) {
         const std::string_view n(m.name.GetString(), m.name.GetStringLength());
         for (size_t i = 0; i < N; ++i) {
-            if (n == names[i]) {
+            // The first letter first: most names differ there, and it saves a memcmp call.
+            if (!n.empty() && n.size() == names[i].size() && n[0] == names[i][0] && n == names[i]) {
                 if (!found[i]) found[i] = &m.value;
                 break;
             }
@@ -139,17 +140,28 @@ BoneKey scanBoneKey(const Value& key, bool rotate) {
     if (!key.IsObject()) return k;
     bool curveSeen = false;
     for (const auto& m : key.GetObject()) {
-        const std::string_view n(m.name.GetString(), m.name.GetStringLength());
-        if (n == "time") {
-            if (!k.time) k.time = &m.value;
-        } else if (n == (rotate ? "angle" : "x")) {
-            if (!k.first) k.first = &m.value;
-        } else if (!rotate && n == "y") {
-            if (!k.second) k.second = &m.value;
-        } else if (n == "curve" && !curveSeen) {
-            curveSeen = true;
-            k.stepped = m.value.IsString() &&
-                        std::string_view(m.value.GetString(), m.value.GetStringLength()) == "stepped";
+        const char* n = m.name.GetString();
+        // By length, then compares of a known size (inlined, no calls).
+        switch (m.name.GetStringLength()) {
+            case 1:
+                if (rotate) break;
+                if (n[0] == 'x' && !k.first) k.first = &m.value;
+                if (n[0] == 'y' && !k.second) k.second = &m.value;
+                break;
+            case 4:
+                if (std::memcmp(n, "time", 4) == 0 && !k.time) k.time = &m.value;
+                break;
+            case 5:
+                if (rotate && std::memcmp(n, "angle", 5) == 0) {
+                    if (!k.first) k.first = &m.value;
+                } else if (std::memcmp(n, "curve", 5) == 0 && !curveSeen) {
+                    curveSeen = true;
+                    k.stepped = m.value.IsString() && m.value.GetStringLength() == 7 &&
+                                std::memcmp(m.value.GetString(), "stepped", 7) == 0;
+                }
+                break;
+            default:
+                break;
         }
     }
     return k;
@@ -203,6 +215,8 @@ bool Reader::readBones(const Value& bones) {
     static constexpr std::array<std::string_view, 8> kKeys{"name",     "parent", "x",      "y",
                                                            "rotation", "scaleX", "scaleY", "length"};
     enum { Name, Parent, X, Y, Rotation, ScaleX, ScaleY, Length };
+    data_->bones.reserve(bones.Size());
+    data_->boneIndex.reserve(bones.Size());
     for (const Value& b : bones.GetArray()) {
         const auto m = members(b, kKeys);
         BoneData bone;
@@ -231,6 +245,8 @@ bool Reader::readSlots(const Value& slots) {
     if (!slots.IsArray()) return fail("\"slots\" is not an", "array");
     static constexpr std::array<std::string_view, 4> kKeys{"name", "bone", "attachment", "color"};
     enum { Name, Bone, Attachment, Color };
+    data_->slots.reserve(slots.Size());
+    data_->slotIndex.reserve(slots.Size());
     for (const Value& s : slots.GetArray()) {
         const auto m = members(s, kKeys);
         SlotData slot;
@@ -254,15 +270,21 @@ bool Reader::readSkins(const Value& skins) {
                                                            "scaleX", "scaleY", "width", "height"};
     enum { Type, Region, X, Y, Rotation, ScaleX, ScaleY, Width, Height };
     SkeletonData& d = *data_;
-    d.skins.push_back({"default", std::vector<std::unordered_map<std::string, int>>(d.slots.size())});
+    d.skins.push_back({"default", std::vector<NameIndex>(d.slots.size())});
     d.skinIndex.emplace("default", 0);
     if (!skins.IsObject()) return skins.IsNull() ? true : fail("\"skins\" is not an", "object");
+    size_t attachments = 0;
+    for (const auto& skin : skins.GetObject())
+        if (skin.value.IsObject())
+            for (const auto& slotEntry : skin.value.GetObject())
+                if (slotEntry.value.IsObject()) attachments += slotEntry.value.MemberCount();
+    d.attachments.reserve(attachments);
     for (const auto& skin : skins.GetObject()) {
         std::string skinName = skin.name.GetString();
         int skinIndex = d.findSkin(skinName);
         if (skinIndex < 0) {
             skinIndex = static_cast<int>(d.skins.size());
-            d.skins.push_back({skinName, std::vector<std::unordered_map<std::string, int>>(d.slots.size())});
+            d.skins.push_back({skinName, std::vector<NameIndex>(d.slots.size())});
             d.skinIndex.emplace(skinName, skinIndex);
         }
         if (!skin.value.IsObject()) {
@@ -276,6 +298,8 @@ bool Reader::readSkins(const Value& skins) {
                 skip(("skin " + skinName + " names an unknown slot").c_str(), slotName);
                 continue;
             }
+            NameIndex& bySlot = d.skins[skinIndex].attachments[slot];
+            bySlot.reserve(bySlot.size() + slotEntry.value.MemberCount());
             for (const auto& att : slotEntry.value.GetObject()) {
                 const auto m = members(att.value, kKeys);
                 RegionAttachment a;
@@ -313,7 +337,7 @@ bool Reader::readSkins(const Value& skins) {
                 a.corners[3] = local.apply({-hw, hh});
                 int index = static_cast<int>(d.attachments.size());
                 d.attachments.push_back(std::move(a));
-                d.skins[skinIndex].attachments[slot][d.attachments.back().name] = index;
+                bySlot[d.attachments.back().name] = index;
             }
         }
     }
@@ -371,7 +395,7 @@ void Reader::readEvents(const Value& events) {
     }
 }
 
-bool Reader::keyTime(const Value* t, std::vector<float>& times, const Owner& owner) {
+bool Reader::keyTime(const Value* t, std::pmr::vector<float>& times, const Owner& owner) {
     float time = t && t->IsNumber() ? t->GetFloat() : -1;
     if (!std::isfinite(time) || time < 0 || (!times.empty() && time < times.back())) {
         skip("key without a time, or out of order, in", owner.str());
@@ -395,15 +419,15 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             if (boneEntry.value.IsObject()) timelines += boneEntry.value.MemberCount();
         anim.boneTimelines.reserve(timelines);
         for (const auto& boneEntry : bones->GetObject()) {
-            std::string boneName = boneEntry.name.GetString();
+            const std::string_view boneName(boneEntry.name.GetString());  // up to a NUL, as a C string reads
             int bone = d.findBone(boneName);
             if (bone < 0 || !boneEntry.value.IsObject()) {
-                skip(("animation " + name + " keys an unknown bone").c_str(), boneName);
+                skip(("animation " + name + " keys an unknown bone").c_str(), std::string(boneName));
                 continue;
             }
             for (const auto& tlEntry : boneEntry.value.GetObject()) {
                 const std::string_view kind(tlEntry.name.GetString(), tlEntry.name.GetStringLength());
-                BoneTimeline tl;
+                BoneTimeline tl(&d.keyMemory);
                 tl.bone = bone;
                 if (kind == "rotate") {
                     tl.kind = BoneTimeline::Kind::Rotate;
@@ -412,7 +436,8 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
                 } else if (kind == "scale") {
                     tl.kind = BoneTimeline::Kind::Scale;
                 } else {
-                    skip(("animation " + name + ", bone " + boneName + ": unknown timeline").c_str(), std::string(kind));
+                    skip(("animation " + name + ", bone " + std::string(boneName) + ": unknown timeline").c_str(),
+                         std::string(kind));
                     continue;
                 }
                 if (!tlEntry.value.IsArray()) continue;
@@ -441,11 +466,13 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
         }
     }
     if (const Value* slots = m[Slots]; slots && slots->IsObject()) {
+        anim.attachmentTimelines.reserve(slots->MemberCount());
+        anim.colorTimelines.reserve(slots->MemberCount());
         for (const auto& slotEntry : slots->GetObject()) {
-            std::string slotName = slotEntry.name.GetString();
+            const std::string_view slotName(slotEntry.name.GetString());  // up to a NUL, as a C string reads
             int slot = d.findSlot(slotName);
             if (slot < 0 || !slotEntry.value.IsObject()) {
-                skip(("animation " + name + " keys an unknown slot").c_str(), slotName);
+                skip(("animation " + name + " keys an unknown slot").c_str(), std::string(slotName));
                 continue;
             }
             const Owner attachmentOwner("animation ", name, ", slot ", slotName, " attachment");
@@ -454,7 +481,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             const auto timelines = members(slotEntry.value, kTimelines);
             if (const Value* keys = timelines[0]; keys && keys->IsArray()) {
                 static constexpr std::array<std::string_view, 2> kKeyMembers{"time", "name"};
-                AttachmentTimeline tl;
+                AttachmentTimeline tl(&d.keyMemory);
                 tl.slot = slot;
                 tl.times.reserve(keys->Size());
                 tl.names.reserve(keys->Size());
@@ -470,7 +497,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
             }
             if (const Value* keys = timelines[1]; keys && keys->IsArray()) {
                 static constexpr std::array<std::string_view, 3> kKeyMembers{"color", "time", "curve"};
-                ColorTimeline tl;
+                ColorTimeline tl(&d.keyMemory);
                 tl.slot = slot;
                 tl.times.reserve(keys->Size());
                 tl.colors.reserve(keys->Size());
@@ -497,7 +524,7 @@ void Reader::readAnimation(const std::string& name, const Value& animation) {
     if (const Value* events = m[Events]; events && events->IsArray()) {
         static constexpr std::array<std::string_view, 5> kKeyMembers{"name", "time", "int", "float", "string"};
         enum { Name, Time, Int, Float, String };
-        std::vector<float> times;
+        std::pmr::vector<float> times;  // only for the order check
         for (const Value& key : events->GetArray()) {
             const auto k = members(key, kKeyMembers);
             std::string eventName = text(k[Name]);
@@ -561,6 +588,9 @@ std::shared_ptr<SkeletonData> Reader::read(std::string buffer) {
         return nullptr;
     if (m[Events]) readEvents(*m[Events]);
     if (const Value* animations = m[Animations]; animations && animations->IsObject()) {
+        data_->animations.reserve(animations->MemberCount());
+        data_->animationIndex.reserve(animations->MemberCount());
+        eventRefs_.reserve(animations->MemberCount());
         for (const auto& a : animations->GetObject()) {
             if (!a.value.IsObject()) {
                 skip("animation is not an object:", a.name.GetString());

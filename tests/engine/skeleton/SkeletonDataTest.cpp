@@ -108,7 +108,8 @@ TEST_F(SkeletonDataTest, BadItemsAreSkippedWithALineAndTheRestLoads) {
     const Animation* move = d.findAnimation("move");
     ASSERT_NE(move, nullptr);
     ASSERT_EQ(move->boneTimelines.size(), 1u);
-    EXPECT_EQ(move->boneTimelines[0].times, (std::vector<float>{0.5f, 1.f}));
+    const auto& times = move->boneTimelines[0].times;
+    EXPECT_EQ(std::vector<float>(times.begin(), times.end()), (std::vector<float>{0.5f, 1.f}));
     EXPECT_NE(node->getSkeleton().getSlots()[0].getAttachment(), nullptr);
 }
 
