@@ -10,10 +10,10 @@
 namespace bw {
 
 int exitProcess(int code) {
-    // The full teardown closes the store and stops the worker on its way, as static
-    // objects are destroyed.
-    if (kAddressSanitizer) return code;
+    // Closed here in either build: a store still opening on its worker is waited for.
     KeyValueStore::closeShared();
+    // The full teardown stops the network worker as static objects are destroyed.
+    if (kAddressSanitizer) return code;
     HttpClient::destroyInstance();
     std::fflush(nullptr);
     std::_Exit(code);

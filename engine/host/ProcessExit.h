@@ -3,12 +3,13 @@
 // is gone.
 namespace bw {
 
-// A release build writes out what must persist (the save store is closed: checkpointed,
-// its -wal and -shm removed; the network worker is stopped; every stdio stream, with the
-// logs, the event log and the trace, is flushed) and ends the process with `code` at once:
-// the kernel frees memory and threads in one go, faster than freeing the scene tree,
-// caches and singletons one by one and running every library's finalisers. A sanitizer
-// build returns `code` instead, so that the return from main tears everything down as
+// The save store is closed first (checkpointed, its -wal and -shm removed; one still
+// opening in the background is waited for). A release build then writes out the rest of
+// what must persist (the network worker is stopped; every stdio stream, with the logs, the
+// event log and the trace, is flushed) and ends the process with `code` at once: the
+// kernel frees memory and threads in one go, faster than freeing the scene tree, caches
+// and singletons one by one and running every library's finalisers. A sanitizer build
+// returns `code` instead, so that the return from main tears everything else down as
 // before and leaks and use-after-free are still reported.
 int exitProcess(int code);
 
