@@ -88,9 +88,10 @@ void BM_LoadCharacterSkeletons(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& file : kFiles) {
             const std::string atlasText = readRes(file[1]);
-            const std::string json = readRes(file[0]);
+            std::string json = readRes(file[0]);
             auto atlas = bw::parseAtlas(atlasText, file[1]);
-            auto data = atlas ? bw::parseSkeletonData(json, *atlas, file[0]) : nullptr;
+            // As the game's load does: the text is parsed in place, not copied first.
+            auto data = atlas ? bw::parseSkeletonData(std::move(json), *atlas, file[0]) : nullptr;
             if (!data || data->bones.empty()) {
                 state.SkipWithError("a bundled skeleton file did not load");
                 return;
