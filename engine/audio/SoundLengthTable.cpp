@@ -3,8 +3,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,16 +28,24 @@ std::map<std::string, Table>& tables() {  // folder -> its table (empty when it 
     return read;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
+// The whole file, or nothing when it cannot be read or is not `expectedSize` bytes long
+// (0: any size).
+std::optional<std::string> readWhole(const std::string& path, std::uint64_t expectedSize = 0) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::nullopt;
     std::string bytes;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    if (expectedSize > 0) {
+        // One read into a buffer of the recorded size; one byte more shows a longer file.
+        bytes.resize(expectedSize + 1);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    } else {
+        char buffer[65536];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return std::nullopt;
+    if (failed || (expectedSize > 0 && bytes.size() != expectedSize)) return std::nullopt;
     return bytes;
 }
 
@@ -85,8 +95,9 @@ std::uint64_t soundContentHash(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (int b = 7; b >= 0; --b) word = (word << 8) | static_cast<unsigned char>(bytes[i + static_cast<size_t>(b)]);
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         hash = (hash ^ word) * kPrime;
     }
     for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
@@ -102,9 +113,8 @@ double recordedSoundLength(const std::string& fullPath) {
     }
     auto entry = it->second.find(file.filename().string());
     if (entry == it->second.end()) return -1;
-    std::error_code ec;
-    if (std::filesystem::file_size(fullPath, ec) != entry->second.bytes || ec) return -1;
-    std::optional<std::string> bytes = readWhole(fullPath);
+    if (entry->second.bytes == 0) return -1;
+    std::optional<std::string> bytes = readWhole(fullPath, entry->second.bytes);
     if (!bytes || soundContentHash(*bytes) != entry->second.hash) return -1;
     return entry->second.seconds;
 }
