@@ -79,7 +79,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     }
     setBonesToSetupPose();
     setSlotsToSetupPose();
-    updateWorldTransform();
+    // The world transforms are worked out when first read: most skeletons get an animation
+    // before anything reads them.
 }
 
 Bone* Skeleton::findBone(const std::string& name) {

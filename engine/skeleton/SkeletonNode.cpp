@@ -12,11 +12,7 @@ std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile, 
 
 SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data, float scale)
     : skeleton_(data), state_(data) {
-    // The skeleton worked out its world at its own scale; only another scale redoes it.
-    if (scale != skeleton_.getScale()) {
-        skeleton_.setScale(scale);
-        skeleton_.updateWorldTransform();
-    }
+    skeleton_.setScale(scale);
     scheduleUpdate();
 }
 
