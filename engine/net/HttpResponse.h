@@ -1,5 +1,6 @@
 #pragma once
 // What the HTTP client hands back for one request.
+#include <any>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct HttpResponse {
     // The request's tag and URL, unchanged.
     std::string tag;
     std::string url;
+    // What the request's prepare step made of a successful response; empty otherwise.
+    std::any prepared;
 
     // The body as text.
     std::string bodyText() const { return std::string(body.begin(), body.end()); }

@@ -72,7 +72,10 @@ CURLcode configure(const CurlLibrary& curl, CURL* easy, HttpTransfer& t) {
 
 }  // namespace
 
-HttpWorker::HttpWorker(DoneFn onDone) : onDone_(std::move(onDone)), thread_(&HttpWorker::run, this) {}
+HttpWorker::HttpWorker(DoneFn onDone)
+    : onDone_(std::move(onDone)),
+      preparePool_(std::make_unique<PreparePool>(kPrepareThreads)),
+      thread_(&HttpWorker::run, this) {}
 
 HttpWorker::~HttpWorker() {
     void* multi = nullptr;
@@ -84,6 +87,7 @@ HttpWorker::~HttpWorker() {
     if (multi) curl_->multiWakeup(multi);
     wake_.notify_one();
     thread_.join();
+    preparePool_.reset();  // after the transfer thread, the only one that queues work there
     for (HttpTransfer* t : active_) {
         curl_->multiRemoveHandle(multi_, t->easy);
         curl_->easyCleanup(t->easy);
@@ -205,7 +209,21 @@ void HttpWorker::report(HttpJob& job, std::vector<char> body, std::string error)
     r.succeeded = error.empty();
     r.error = std::move(error);
     if (r.succeeded) r.body = std::move(body);
-    onDone_(std::move(result));
+    deliver(std::move(result), job.request.prepare);
+}
+
+void HttpWorker::deliver(HttpResult result, const std::function<std::any(const HttpResponse&)>& prepare) {
+    if (!result.response.succeeded || !prepare) {
+        onDone_(std::move(result));
+        return;
+    }
+    const std::size_t size = result.response.body.size();
+    preparePool_->run(
+        [this, result = std::move(result), prepare]() mutable {
+            result.response.prepared = prepare(result.response);
+            onDone_(std::move(result));
+        },
+        size);
 }
 
 void HttpWorker::finish(HttpTransfer* t, int curlCode) {
@@ -230,8 +248,9 @@ void HttpWorker::finish(HttpTransfer* t, int curlCode) {
     // A body cut short is no body; an error page arrived whole and is kept.
     if (code == CURLE_OK) r.body = std::move(t->body);
     if (t->easy) curl_->easyCleanup(t->easy);
+    auto prepare = std::move(t->job.request.prepare);
     delete t;
-    onDone_(std::move(result));
+    deliver(std::move(result), prepare);
 }
 
 }  // namespace bw

@@ -1,10 +1,13 @@
 #pragma once
 // The HTTP client's transfer thread. file:// URLs are read right there; http(s) requests
-// run together on one libcurl multi handle, libcurl being loaded for the first of them.
+// run together on one libcurl multi handle, libcurl being loaded for the first of them. A
+// request's prepare step runs on one of a few helper threads once its body is in, so
+// several run at once.
 // Internal to engine/net; the game uses HttpClient.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/net/PreparePool.h"
 
 namespace bw {
 
@@ -57,10 +61,16 @@ private:
     bool startCurl(const std::string& soname, std::string& error);
     // Reports a job that ends without a transfer: a file read, or no libcurl to run it.
     void report(HttpJob& job, std::vector<char> body, std::string error);
+    // Runs the request's prepare step on a successful result, then hands the result on.
+    void deliver(HttpResult result, const std::function<std::any(const HttpResponse&)>& prepare);
     void finish(HttpTransfer* transfer, int curlCode);
     void drainMessages();
 
+    // Enough to work on a few bodies at once without crowding a phone's cores.
+    static constexpr int kPrepareThreads = 3;
+
     DoneFn onDone_;
+    std::unique_ptr<PreparePool> preparePool_;
     const CurlLibrary* curl_ = nullptr;  // set with multi_
     void* multi_ = nullptr;              // CURLM*; written under mutex_ by the transfer thread
     std::mutex mutex_;

@@ -167,8 +167,11 @@ bool JsonTree::parse(std::string_view text) {
     // A \u escape is the one spelling the two parsers decode differently (a lone low
     // surrogate, \u0000); such texts are rare, and cJSON reads them.
     if (text.find("\\u") == std::string_view::npos) {
+        buffer_.reserve(text.size() + 1);
         buffer_.assign(text.begin(), text.end());
         buffer_.push_back('\0');
+        // About one value per dozen bytes in the data files: one allocation, no regrowth.
+        nodes_.reserve(text.size() / 12 + 16);
         if (parseStrict()) return true;
     }
     buffer_.clear();

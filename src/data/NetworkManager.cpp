@@ -1,5 +1,7 @@
 #include "data/NetworkManager.h"
 
+#include <any>
+#include <memory>
 #include <new>
 
 #include "data/DataManager.h"
@@ -50,6 +52,17 @@ void NetworkManager::getJson(const std::string& url) {
     bw::HttpRequest request;
     request.url = url;
     request.tag = url;
+    // The body is parsed and its rows read on the transfer thread while the main thread
+    // draws; the call-in only stores them.
+    const int index = fileIndexForTag(url);
+    if (index >= 0) {
+        request.prepare = [index](const bw::HttpResponse& response) -> std::any {
+            auto read = std::make_shared<ReadBody>(
+                readBody(index, std::string_view(response.body.data(), response.body.size())));
+            read->index = index;
+            return read;
+        };
+    }
     bw::HttpClient::getInstance()->send(request, [](const bw::HttpResponse& response) {
         // The manager may have been rebuilt meanwhile; the call-in goes to the live one.
         NetworkManager::getInstance()->onHttpRequestCompleted(bw::HttpClient::getInstance(), &response);
@@ -141,8 +154,14 @@ void NetworkManager::onHttpRequestCompleted(bw::HttpClient*, const bw::HttpRespo
     }
     // A late answer (after a fallback) changes nothing.
     if (parsed_[static_cast<size_t>(index)] || failed_) return;
-    // A NUL byte in the body is kept, so the read rejects it.
-    if (!parseBody(index, std::string_view(response->body.data(), response->body.size()), "the server")) {
+    // Read on the transfer thread when the request was sent with its prepare step; a
+    // response handed in any other way is read here. A NUL byte in the body is kept, so
+    // the read rejects it.
+    const auto* prepared = std::any_cast<std::shared_ptr<ReadBody>>(&response->prepared);
+    const bool stored = prepared && *prepared && (*prepared)->index == index
+        ? storeBody(index, **prepared, "the server")
+        : parseBody(index, std::string_view(response->body.data(), response->body.size()), "the server");
+    if (!stored) {
         handleFailure(index, Failure::Unusable);
         return;
     }
@@ -207,6 +226,9 @@ void NetworkManager::loadBundledCopy(int index, Failure why) {
 void NetworkManager::startLaunchBound() {
     if (boundStarted_) return;
     boundStarted_ = true;
+    // The game scene reads saved progress first thing: the store opens while the files come
+    // in and are parsed.
+    bw::KeyValueStore::openInBackground();
     launchStart_ = wallClock_();
     // Checked every frame, paused or not: the bound is wall time, so a stalled server (or
     // a frame loop waiting on it) cannot hold the launch beyond it.
@@ -228,10 +250,7 @@ void NetworkManager::checkLaunchBound() {
 }
 
 void NetworkManager::startSceneWhenReady() {
-    if (sceneStarted_ || failed_) return;
-    // The game scene reads saved progress first thing: the store opens while the rest comes in.
-    bw::KeyValueStore::openInBackground();
-    if (parsedCount() < kDataFileCount) return;
+    if (sceneStarted_ || failed_ || parsedCount() < kDataFileCount) return;
     sceneStarted_ = true;
     bw::Director::getInstance()->getScheduler().unschedule(kBoundKey);
     startFirstScene();

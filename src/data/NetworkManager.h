@@ -77,6 +77,7 @@ private:
         enum class Verdict { HoldsNul, NotJson, NotArray, Rows };
         Verdict verdict = Verdict::NotJson;
         DataFileRows rows;  // with Rows
+        int index = -1;     // the file it was read as
     };
     static ReadBody readBody(int index, std::string_view body);
     // Stores what readBody made, writing its log lines; false (after a line naming the file

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,39 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFilesAndAMissingFileOrAFolderFailsNaming
     HttpResponse folder = fetch("file://" + saveDir());
     EXPECT_FALSE(folder.succeeded);
     EXPECT_NE(folder.error.find("is a directory"), std::string::npos) << folder.error;
+}
+
+TEST_F(HttpClientTest, APrepareStepRunsOnTheTransferThreadForSuccessesOnly) {
+    // The body's size and the thread it was measured on travel in `prepared`; a failed
+    // request (missing file, HTTP 404) never runs the step.
+    struct Measured {
+        std::size_t bytes;
+        std::thread::id thread;
+    };
+    auto measure = [](const HttpResponse& r) -> std::any { return Measured{r.body.size(), std::this_thread::get_id()}; };
+    auto fetchPrepared = [&](const std::string& url) {
+        std::optional<HttpResponse> got;
+        HttpRequest request;
+        request.url = url;
+        request.prepare = measure;
+        HttpClient::getInstance()->send(request, [&](const HttpResponse& r) { got = r; });
+        EXPECT_TRUE(pumpUntil([&] { return got.has_value(); })) << url;
+        return got.value_or(HttpResponse{});
+    };
+    for (const std::string& url : {"file://" + writeTempFile("five.json", "[1,2]"), server_.url("/text/hello")}) {
+        HttpResponse ok = fetchPrepared(url);
+        ASSERT_TRUE(ok.succeeded) << ok.error;
+        const auto* measured = std::any_cast<Measured>(&ok.prepared);
+        ASSERT_NE(measured, nullptr) << url;
+        EXPECT_EQ(measured->bytes, 5u) << url;
+        EXPECT_NE(measured->thread, std::this_thread::get_id()) << url;
+    }
+    LogCapture log;
+    for (const std::string& url : {"file://" + saveDir() + "/nowhere.json", server_.url("/status/404")}) {
+        HttpResponse bad = fetchPrepared(url);
+        EXPECT_FALSE(bad.succeeded) << url;
+        EXPECT_FALSE(bad.prepared.has_value()) << url;
+    }
 }
 
 TEST_F(HttpClientTest, WithoutTheNetworkLibraryWebRequestsFailLikeADeadServerAndFilesStillRead) {
