@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -217,6 +219,34 @@ TEST_F(HttpClientTest, APrepareStepRunsOnTheTransferThreadForSuccessesOnly) {
         EXPECT_FALSE(bad.succeeded) << url;
         EXPECT_FALSE(bad.prepared.has_value()) << url;
     }
+}
+
+TEST_F(HttpClientTest, AResetWhilePrepareStepsRunWaitsForThemAndDeliversNothing) {
+    // Four prepared requests, the reset coming while their steps run or wait their turn: it
+    // returns once the running ones end (never hangs), and no call-in runs afterwards.
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+    auto step = [&, released](const HttpResponse&) -> std::any {
+        if (runs++ == 0) started.set_value();
+        released.wait();
+        return 1;
+    };
+    bool called = false;
+    const std::string url = "file://" + writeTempFile("rows.json", "[1]");
+    for (int i = 0; i < 4; ++i) {
+        HttpRequest request;
+        request.url = url;
+        request.prepare = step;
+        HttpClient::getInstance()->send(request, [&called](const HttpResponse&) { called = true; });
+    }
+    started.get_future().wait();
+    std::thread releaser([&release] { release.set_value(); });
+    resetWorld();
+    releaser.join();
+    runFrames(5);
+    EXPECT_FALSE(called);
+    EXPECT_LE(runs.load(), 4);
 }
 
 TEST_F(HttpClientTest, WithoutTheNetworkLibraryWebRequestsFailLikeADeadServerAndFilesStillRead) {
