@@ -58,6 +58,12 @@ struct BackgroundOpen {
     std::thread worker;
     std::unique_ptr<KeyValueStore> store;
     HeldLines lines;  // what the opening logged, written when the store is handed over
+
+    // A process that ends before anything took the store (a bad script, an early quit)
+    // still waits for the worker rather than dropping a running thread.
+    ~BackgroundOpen() {
+        if (worker.joinable()) worker.join();
+    }
 };
 
 std::unique_ptr<BackgroundOpen>& backgroundOpen() {
