@@ -28,6 +28,19 @@ class Renderer;
 class TouchTarget;
 class Widget;
 
+// Memory for a node's lists (its children) from the nodes' own free lists: a scene builds
+// and drops thousands of small lists along with its nodes.
+template <class T>
+struct NodeListAllocator {
+    using value_type = T;
+    NodeListAllocator() = default;
+    template <class U>
+    NodeListAllocator(const NodeListAllocator<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* memory, std::size_t n) noexcept;
+    friend bool operator==(NodeListAllocator, NodeListAllocator) { return true; }
+};
+
 class Node {
 public:
     Node();
@@ -251,7 +264,7 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     bool runningActions_ = false;
-    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Node>, NodeListAllocator<std::unique_ptr<Node>>> children_;
     std::vector<std::unique_ptr<Action>> actions_;
     Scheduler schedules_;
     mutable uint64_t handle_ = 0;
@@ -260,6 +273,17 @@ protected:
     // Sprites and widgets default their anchor to the centre.
     void setDefaultAnchor(Vec2 anchor) { anchor_ = anchor; }
 };
+
+template <class T>
+T* NodeListAllocator<T>::allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(Node::operator new(n * sizeof(T)));
+}
+
+template <class T>
+void NodeListAllocator<T>::deallocate(T* memory, std::size_t n) noexcept {
+    Node::operator delete(memory, n * sizeof(T));
+}
 
 // `node` as a T, or nullptr: a dynamic_cast that needs no search of the class hierarchy
 // for a node of exactly type T, nor for a widget.

@@ -117,6 +117,9 @@ void PropertyReader::failKey(std::string_view key, const char* rule) const {
 
 void PropertyReader::reportUnknown(const char* const* reserved) const {
     if (!object_.IsObject()) return;
+    // Mostly every member was read.
+    const size_t count = object_.MemberCount();
+    if (count < 64 && known_ == (uint64_t{1} << count) - 1) return;
     size_t i = 0;
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
         if (isKnown(i)) continue;
