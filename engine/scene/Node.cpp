@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/Action.h"
 #include "engine/base/LiveHandles.h"
@@ -221,9 +222,22 @@ std::vector<Node*> Node::getChildren() const {
     return out;
 }
 
+namespace {
+
+// Name equality for lookups: most names differ in length or in their last letter (the
+// numbers of "Button_Level_01_02"), which settles it without a call to memcmp.
+bool sameName(const std::string& a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n == 0) return true;
+    return a[n - 1] == b[n - 1] && std::memcmp(a.data(), b.data(), n - 1) == 0;
+}
+
+}  // namespace
+
 Node* Node::getChildByName(std::string_view name) const {
     for (const auto& c : contentHost()->children_) {
-        if (c->name_ == name) return c.get();
+        if (sameName(c->name_, name)) return c.get();
     }
     return nullptr;
 }
@@ -249,7 +263,7 @@ Node* Node::getChildByPath(std::string_view path) const {
 
 Node* Node::findDescendant(std::string_view name) const {
     for (const auto& c : children_) {
-        if (c->name_ == name) return c.get();
+        if (sameName(c->name_, name)) return c.get();
         if (Node* found = c->findDescendant(name)) return found;
     }
     return nullptr;

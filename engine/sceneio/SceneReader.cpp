@@ -6,8 +6,12 @@
 #include <rapidjson/reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -41,6 +45,51 @@ constexpr size_t kParseStackBytes = 64 * 1024;
 using SceneDocument =
     rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, rapidjson::MemoryPoolAllocator<>>;
 
+// Readable bytes after a scene text's NUL, so its whitespace can be skipped 16 bytes at a
+// time without reading past the buffer.
+constexpr size_t kTextPadding = 16;
+
+// A scene text read in place: a type of its own, so that skipping its whitespace (half of
+// a pretty-printed file) can take whole runs at once.
+struct SceneText : rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> {
+    using GenericInsituStringStream::GenericInsituStringStream;
+};
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The first byte at or after `p` that is no JSON whitespace; the text ends in a NUL
+// followed by kTextPadding readable bytes.
+const char* skipWhitespace(const char* p) {
+    if (!isJsonSpace(*p)) return p;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r'),
+                  tab = _mm_set1_epi8('\t');
+    // The NUL stops the search, so no load starts past it.
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, newline)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, ret), _mm_cmpeq_epi8(bytes, tab)));
+        const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(blank)) ^ 0xFFFFu;
+        if (other) return p + std::countr_zero(other);
+    }
+#else
+    while (isJsonSpace(*p)) ++p;
+    return p;
+#endif
+}
+
+}  // namespace
+}  // namespace bw
+
+// The reader's whitespace skip for scene texts.
+template <>
+inline void rapidjson::SkipWhitespace(bw::SceneText& is) {
+    is.src_ = const_cast<char*>(bw::skipWhitespace(is.src_));
+}
+
+namespace bw {
+namespace {
+
 // The number of node levels below `root` through "children" arrays, counted without
 // recursion and stopping once past `limit` (the builder and the tree walks recurse per level).
 int nodeDepth(const rapidjson::Value& root, int limit) {
@@ -60,11 +109,12 @@ int nodeDepth(const rapidjson::Value& root, int limit) {
 }
 
 // Parses the NUL-terminated `text` (which it overwrites: strings are decoded in place and
-// the document points into it) into `document`. Returns the nesting depth, or -1 when the text nests deeper than
-// the recursive reader goes; `result` holds any parse error.
+// the document points into it; kTextPadding readable bytes must follow the NUL) into
+// `document`. Returns the nesting depth, or -1 when the text nests deeper than the
+// recursive reader goes; `result` holds any parse error.
 int parseInPlace(char* text, SceneDocument& document, rapidjson::ParseResult& result) {
     DepthLimitedBuilder<SceneDocument> handler(document, kRecursiveParseDepth);
-    rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> stream(text);
+    SceneText stream(text);
     auto generate = [&](SceneDocument& target) {
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
@@ -164,21 +214,21 @@ std::unique_ptr<Node> loadInPlace(char* text, char* pool, const std::string& sou
     return buildTree(doc, depth > kJsonDepthOfCappedTree, sourceName);
 }
 
-// The whole file at `path` into the start of `bytes`, followed by a NUL; `length` is the
-// file's size. `bytes` only ever grows, so a buffer reused between loads is neither
-// refilled with zeros nor reallocated for a file no larger than the last. False when the
-// file cannot be read.
+// The whole file at `path` into the start of `bytes`, followed by a NUL and at least
+// kTextPadding more bytes; `length` is the file's size. `bytes` only ever grows, so a
+// buffer reused between loads is neither refilled with zeros nor reallocated for a file
+// no larger than the last. False when the file cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes, size_t& length) {
     length = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    if (bytes.size() < hint + 1) bytes.resize(hint + 1);
+    if (bytes.size() < hint + 1 + kTextPadding) bytes.resize(hint + 1 + kTextPadding);
     size_t got = 0;
     bool good = true;
-    // The size is a hint: read on to the end (a file that grew, or one without a size).
-    while (good) {
+    // Up to the size the file had when opened; a file without a size, to its end.
+    while (good && (hint == 0 || got < hint)) {
         if (got + 1 >= bytes.size()) bytes.resize(bytes.size() + 4096);
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - 1 - got);
         if (n > 0) {
@@ -190,6 +240,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, size_t& length) 
         }
     }
     ::close(fd);
+    if (bytes.size() < got + 1 + kTextPadding) bytes.resize(got + 1 + kTextPadding);
     bytes[got] = '\0';
     length = got;
     return good;
@@ -256,7 +307,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::string& sourceName) {
-    std::string text = json;
+    std::string text(json.size() + 1 + kTextPadding, '\0');
+    std::copy(json.begin(), json.end(), text.begin());
     bool needsCopy = false;
     std::unique_ptr<Node> root = loadInPlace(text.data(), nullptr, sourceName, needsCopy);
     return needsCopy ? loadIteratively(json, sourceName) : std::move(root);
