@@ -1,10 +1,11 @@
 #include "engine/sceneio/NodeProperties.h"
 
-#include <bit>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -28,7 +29,40 @@ void appendPath(const NodePathLink& link, std::string& out) {
     if (out.empty() || out.back() == '/') out += "(unnamed)";
 }
 
+// Known property names by a hash of their length and letters, with linear probing.
+constexpr size_t kNameTableSize = 128;
+
+constexpr size_t nameHash(std::string_view name) {
+    const size_t n = name.size();
+    if (n == 0) return 0;
+    return (n * 31 + static_cast<unsigned char>(name[0]) * 7 + static_cast<unsigned char>(name[n - 1]) * 13 +
+            static_cast<unsigned char>(name[n / 2])) %
+           kNameTableSize;
+}
+
+struct NameTable {
+    int8_t numbers[kNameTableSize];
+    constexpr NameTable() : numbers() {
+        for (int8_t& n : numbers) n = -1;
+        for (size_t i = 0; i < kKnownPropertyCount; ++i) {
+            size_t slot = nameHash(kKnownPropertyNames[i]);
+            while (numbers[slot] >= 0) slot = (slot + 1) % kNameTableSize;
+            numbers[slot] = static_cast<int8_t>(i);
+        }
+    }
+};
+constexpr NameTable kNameTable;
+
 }  // namespace
+
+int knownPropertyNumberOf(std::string_view name) {
+    for (size_t slot = nameHash(name);; slot = (slot + 1) % kNameTableSize) {
+        const int number = kNameTable.numbers[slot];
+        if (number < 0) return -1;
+        const std::string_view known = kKnownPropertyNames[number];
+        if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0) return number;
+    }
+}
 
 PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,
                                std::string prefix)
@@ -43,19 +77,19 @@ PropertyReader::PropertyReader(const rapidjson::Value& object, const std::string
 }
 
 void PropertyReader::scanMembers() {
+    std::fill(std::begin(firstOfKnown_), std::end(firstOfKnown_), kAbsent);
     if (!object_.IsObject()) return;
     const size_t count = object_.MemberCount();
     if (count > 64) moreKnown_.assign(count - 64, false);
-    size_t i = 0;
+    uint32_t i = 0;
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
-        const unsigned slot = keySlot(it->name.GetString(), it->name.GetStringLength());
-        const uint64_t bit = uint64_t{1} << slot;
-        if ((presentSlots_ & bit) || i > 255) {
-            sharedSlots_ |= bit;
+        const int number = knownPropertyNumberOf({it->name.GetString(), it->name.GetStringLength()});
+        if (number < 0) continue;
+        if (firstOfKnown_[number] == kAbsent) {
+            firstOfKnown_[number] = i;
         } else {
-            memberOfSlot_[slot] = static_cast<uint8_t>(i);
+            repeatedKnown_ |= uint64_t{1} << number;
         }
-        presentSlots_ |= bit;
     }
 }
 
@@ -68,36 +102,18 @@ const std::string& PropertyReader::path() const {
     return path_;
 }
 
-void PropertyReader::markKnown(size_t index) {
-    if (index < 64) {
-        known_ |= uint64_t{1} << index;
-    } else {
-        moreKnown_[index - 64] = true;
-    }
-}
-
 bool PropertyReader::isKnown(size_t index) const {
     return index < 64 ? (known_ >> index) & 1 : moreKnown_[index - 64];
 }
 
-const rapidjson::Value* PropertyReader::findPresent(std::string_view key, uint64_t bit) {
-    const size_t length = key.size();
-    const unsigned slot = static_cast<unsigned>(std::countr_zero(bit));
-    auto matches = [&](const rapidjson::Value& name) {
-        return name.GetStringLength() == length && std::memcmp(name.GetString(), key.data(), length) == 0;
-    };
-    if (!(sharedSlots_ & bit)) {
-        const size_t i = memberOfSlot_[slot];
-        auto it = object_.MemberBegin() + static_cast<rapidjson::SizeType>(i);
-        if (!matches(it->name)) return nullptr;
-        markKnown(i);
-        return &it->value;
-    }
+const rapidjson::Value* PropertyReader::findByName(std::string_view key) {
+    if (!object_.IsObject()) return nullptr;
     const rapidjson::Value* first = nullptr;
     size_t i = 0;
     // A repeated key counts as known everywhere; its first value is the one read.
     for (auto it = object_.MemberBegin(); it != object_.MemberEnd(); ++it, ++i) {
-        if (!matches(it->name)) continue;
+        const rapidjson::Value& name = it->name;
+        if (name.GetStringLength() != key.size() || std::memcmp(name.GetString(), key.data(), key.size()) != 0) continue;
         markKnown(i);
         if (!first) first = &it->value;
     }
@@ -109,9 +125,9 @@ void PropertyReader::fail(const std::string& message) const {
         message.c_str());
 }
 
-void PropertyReader::failKey(std::string_view key, const char* rule) const {
+void PropertyReader::failKey(PropertyKey key, const char* rule) const {
     std::string message = "\"";
-    message.append(key).append("\" ").append(rule);
+    message.append(key.name()).append("\" ").append(rule);
     fail(message);
 }
 
@@ -130,7 +146,7 @@ void PropertyReader::reportUnknown(const char* const* reserved) const {
     }
 }
 
-bool PropertyReader::readString(std::string_view key, std::string& out) {
+bool PropertyReader::readString(PropertyKey key, std::string& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -142,7 +158,7 @@ bool PropertyReader::readString(std::string_view key, std::string& out) {
     return true;
 }
 
-bool PropertyReader::readStringView(std::string_view key, std::string_view& out) {
+bool PropertyReader::readStringView(PropertyKey key, std::string_view& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -154,7 +170,7 @@ bool PropertyReader::readStringView(std::string_view key, std::string_view& out)
     return true;
 }
 
-bool PropertyReader::readFloat(std::string_view key, float& out) {
+bool PropertyReader::readFloat(PropertyKey key, float& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -167,7 +183,7 @@ bool PropertyReader::readFloat(std::string_view key, float& out) {
     return true;
 }
 
-bool PropertyReader::readInt(std::string_view key, int& out) {
+bool PropertyReader::readInt(PropertyKey key, int& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -179,7 +195,7 @@ bool PropertyReader::readInt(std::string_view key, int& out) {
     return true;
 }
 
-bool PropertyReader::readIntIn(std::string_view key, int low, int high, int& out) {
+bool PropertyReader::readIntIn(PropertyKey key, int low, int high, int& out) {
     int value = 0;
     if (!readInt(key, value)) return false;
     if (value < low || value > high) {
@@ -190,7 +206,7 @@ bool PropertyReader::readIntIn(std::string_view key, int low, int high, int& out
     return true;
 }
 
-bool PropertyReader::readBool(std::string_view key, bool& out) {
+bool PropertyReader::readBool(PropertyKey key, bool& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -202,7 +218,7 @@ bool PropertyReader::readBool(std::string_view key, bool& out) {
     return true;
 }
 
-bool PropertyReader::readVec2(std::string_view key, Vec2& out) {
+bool PropertyReader::readVec2(PropertyKey key, Vec2& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -215,7 +231,7 @@ bool PropertyReader::readVec2(std::string_view key, Vec2& out) {
     return true;
 }
 
-bool PropertyReader::readSize(std::string_view key, Size& out) {
+bool PropertyReader::readSize(PropertyKey key, Size& out) {
     Vec2 v;
     if (!readVec2(key, v)) return false;
     if (v.x < 0 || v.y < 0) {
@@ -250,7 +266,7 @@ bool parseHexColor(const char* text, size_t length, Color3B& out) {
 
 }  // namespace
 
-bool PropertyReader::readColor(std::string_view key, Color3B& out) {
+bool PropertyReader::readColor(PropertyKey key, Color3B& out) {
     const rapidjson::Value* found = find(key);
     if (!found) return false;
     const rapidjson::Value& v = *found;
@@ -269,7 +285,7 @@ bool PropertyReader::readColor(std::string_view key, Color3B& out) {
     return false;
 }
 
-bool PropertyReader::readChoice(std::string_view key, const char* const* choices, int& out) {
+bool PropertyReader::readChoice(PropertyKey key, const char* const* choices, int& out) {
     std::string text;
     if (!readString(key, text)) return false;
     std::string list;
@@ -284,7 +300,7 @@ bool PropertyReader::readChoice(std::string_view key, const char* const* choices
     return false;
 }
 
-std::unique_ptr<PropertyReader> PropertyReader::nested(std::string_view key) {
+std::unique_ptr<PropertyReader> PropertyReader::nested(PropertyKey key) {
     const rapidjson::Value* found = find(key);
     if (!found) return nullptr;
     const rapidjson::Value& v = *found;
@@ -294,7 +310,7 @@ std::unique_ptr<PropertyReader> PropertyReader::nested(std::string_view key) {
     }
     auto reader = link_ ? std::make_unique<PropertyReader>(v, *source_, *link_)
                         : std::make_unique<PropertyReader>(v, *source_, path_);
-    reader->prefix_ = prefix_ + std::string(key) + ": ";
+    reader->prefix_ = prefix_ + std::string(key.name()) + ": ";
     return reader;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/sceneio/PropertyKey.h"
 
 namespace bw {
 
@@ -37,14 +38,18 @@ public:
     PropertyReader(const rapidjson::Value& object, const std::string& source, const NodePathLink& link);
 
     // True when the key is present; either way the key counts as known.
-    bool has(std::string_view key) { return find(key) != nullptr; }
-    // The value of `key`, which then counts as known; null when absent. Most reads ask for
-    // a key the object does not hold, which one bit tells here.
-    const rapidjson::Value* find(std::string_view key) {
-        const uint64_t bit = uint64_t{1} << keySlot(key.data(), key.size());
-        return (presentSlots_ & bit) ? findPresent(key, bit) : nullptr;
+    bool has(PropertyKey key) { return find(key) != nullptr; }
+    // The value of `key`, which then counts as known; null when absent. A known property
+    // name is looked up by its number.
+    const rapidjson::Value* find(PropertyKey key) {
+        const int number = key.number();
+        if (number < 0 || (repeatedKnown_ >> number & 1)) return findByName(key.name());
+        const uint32_t index = firstOfKnown_[number];
+        if (index == kAbsent) return nullptr;
+        markKnown(index);
+        return &(object_.MemberBegin() + index)->value;
     }
-    bool isNumber(std::string_view key) {
+    bool isNumber(PropertyKey key) {
         const rapidjson::Value* v = find(key);
         return v && v->IsNumber();
     }
@@ -53,22 +58,22 @@ public:
 
     // Each returns true when the key is present and well-typed (and writes `out`); an
     // absent key returns false and leaves `out`; a badly typed one logs a line.
-    bool readString(std::string_view key, std::string& out);
+    bool readString(PropertyKey key, std::string& out);
     // The same as a view into the file's text, good while this reader's object lives.
-    bool readStringView(std::string_view key, std::string_view& out);
-    bool readFloat(std::string_view key, float& out);
-    bool readInt(std::string_view key, int& out);
+    bool readStringView(PropertyKey key, std::string_view& out);
+    bool readFloat(PropertyKey key, float& out);
+    bool readInt(PropertyKey key, int& out);
     // An integer within [low, high].
-    bool readIntIn(std::string_view key, int low, int high, int& out);
-    bool readBool(std::string_view key, bool& out);
-    bool readVec2(std::string_view key, Vec2& out);
-    bool readSize(std::string_view key, Size& out);
+    bool readIntIn(PropertyKey key, int low, int high, int& out);
+    bool readBool(PropertyKey key, bool& out);
+    bool readVec2(PropertyKey key, Vec2& out);
+    bool readSize(PropertyKey key, Size& out);
     // "#rrggbb" or [r, g, b] (0..255).
-    bool readColor(std::string_view key, Color3B& out);
+    bool readColor(PropertyKey key, Color3B& out);
     // One of `choices` (nullptr-terminated); `out` is its index.
-    bool readChoice(std::string_view key, const char* const* choices, int& out);
+    bool readChoice(PropertyKey key, const char* const* choices, int& out);
     // A reader of an object member ("title": {...}), or nullptr when absent or no object.
-    std::unique_ptr<PropertyReader> nested(std::string_view key);
+    std::unique_ptr<PropertyReader> nested(PropertyKey key);
 
     // Logs one line about this node: "scene file F: node P: message".
     void fail(const std::string& message) const;
@@ -77,18 +82,20 @@ public:
 
 private:
     void scanMembers();
-    void markKnown(size_t index);
-    bool isKnown(size_t index) const;
-    void failKey(std::string_view key, const char* rule) const;
-    // One of 64 slots by a key's length and first two letters.
-    static unsigned keySlot(const char* key, size_t length) {
-        const unsigned first = length ? static_cast<unsigned char>(key[0]) : 0;
-        const unsigned second = length > 1 ? static_cast<unsigned char>(key[1]) : 0;
-        return static_cast<unsigned>(length * 7 + first + second * 3) & 63;
+    // find() by comparing names: for other names, and for a name the object repeats (each
+    // copy then counts as known; the first one's value is read).
+    const rapidjson::Value* findByName(std::string_view key);
+    void markKnown(size_t index) {
+        if (index < 64) {
+            known_ |= uint64_t{1} << index;
+        } else {
+            moreKnown_[index - 64] = true;
+        }
     }
-    // find() for a key whose slot holds a member.
-    const rapidjson::Value* findPresent(std::string_view key, uint64_t bit);
+    bool isKnown(size_t index) const;
+    void failKey(PropertyKey key, const char* rule) const;
 
+    static constexpr uint32_t kAbsent = ~uint32_t{0};
     const rapidjson::Value& object_;
     // Owned copies for readers made from strings; the builder's point at its own.
     std::string ownSource_;
@@ -102,12 +109,11 @@ private:
     // 64 are bits; larger objects keep the rest in `moreKnown_`.
     uint64_t known_ = 0;
     std::vector<bool> moreKnown_;
-    // Members by one of 64 slots of their key (keySlot): a read of a key this object
-    // cannot hold (most reads: each kind asks for every property it knows) looks at no
-    // member, and one whose slot holds a single member compares that member only.
-    uint64_t presentSlots_ = 0;
-    uint64_t sharedSlots_ = 0;  // slots of more than one member (searched in full)
-    uint8_t memberOfSlot_[64];
+    // The member index of each known property name (kAbsent when the object has none), and
+    // which of those names it holds more than once.
+    uint32_t firstOfKnown_[kKnownPropertyCount];
+    uint64_t repeatedKnown_ = 0;
+    static_assert(kKnownPropertyCount <= 64, "one bit per known property name");
 };
 
 // Builds the node (and its children) described by `object`, in file `source`, below the

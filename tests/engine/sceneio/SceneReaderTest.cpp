@@ -118,6 +118,30 @@ TEST_F(SceneReader, AWrongValueLeavesThatPropertyAtItsDefaultAndKeepsTheOthers) 
     EXPECT_EQ(root->getTag(), 7);
 }
 
+TEST_F(SceneReader, ARepeatedPropertyReadsItsFirstValueAndNoCopyIsReportedUnknown) {
+    struct Case { const char* props; const char* line; Vec2 position; int tag; };
+    const Case cases[] = {
+        {"\"position\": [1, 2], \"position\": [3, 4]", nullptr, {1, 2}, -1},
+        {"\"position\": [1], \"position\": [3, 4]", "\"position\" must be [x, y]", {0, 0}, -1},
+        {"\"tag\": 5, \"grit\": 1, \"tag\": 6, \"grit\": 2", "unknown property \"grit\" ignored", {0, 0}, 5},
+    };
+    for (const auto& c : cases) {
+        LogCapture capture;
+        auto root = loadSceneFromString(std::string("{\"root\": {\"name\": \"A\", ") + c.props + "}}", "csb/Twice.csb");
+        ASSERT_NE(root, nullptr) << c.props;
+        if (c.line) {
+            // An unknown name is reported once per copy, as the file holds it.
+            const size_t copies = std::string(c.props).find("grit") != std::string::npos ? 2u : 1u;
+            ASSERT_EQ(capture.lines().size(), copies) << c.props;
+            EXPECT_TRUE(capture.contains(c.line)) << capture.lines()[0];
+        } else {
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+        }
+        EXPECT_EQ(root->getPosition(), c.position) << c.props;
+        EXPECT_EQ(root->getTag(), c.tag) << c.props;
+    }
+}
+
 TEST_F(SceneReader, LabelAndSkeletonKindsLoadWithTheirOwnProperties) {
     LogCapture capture;
     auto root = loadSceneFromString(
