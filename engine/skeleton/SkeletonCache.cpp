@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -72,7 +73,8 @@ struct Prefetch {
     }
 };
 
-// One worker thread parses the queued pairs in order, and ends when the queue is empty.
+// Up to two worker threads parse the queued pairs in order (two, so that the first pair
+// the scene needs and the next are parsed side by side); each ends when the queue is empty.
 class Prefetcher {
 public:
     ~Prefetcher() { stop(); }
@@ -81,17 +83,24 @@ public:
     bool add(std::shared_ptr<Prefetch> job) {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(job));
-        if (running_) return true;
-        if (worker_.joinable()) worker_.join();  // it has finished its last job
+        if (running_ == kWorkers) return true;
+        // Threads that have finished their last job are done with; join them before another starts.
+        workers_.remove_if([](Worker& w) {
+            if (w.finished) w.thread.join();
+            return w.finished;
+        });
+        Worker& worker = workers_.emplace_back();
         try {
-            worker_ = std::thread([this] { work(); });
+            worker.thread = std::thread([this, &worker] { work(worker); });
         } catch (const std::system_error& e) {
+            workers_.pop_back();
+            if (running_ > 0) return true;  // a running worker takes the job
             log(LogLevel::Warn, "skeleton %s: no thread to read it ahead (%s); it is read when first used",
                 queue_.back()->jsonFile.c_str(), e.what());
             queue_.pop_back();
             return false;
         }
-        running_ = true;
+        ++running_;
         return true;
     }
 
@@ -117,20 +126,28 @@ public:
 
     void waitUntilIdle() {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return !running_; });
+        done_.wait(lock, [&] { return running_ == 0; });
     }
 
-    // Drops the queue and waits for the job in hand (a quit or a reset does not cut it off).
+    // Drops the queue and waits for the jobs in hand (a quit or a reset does not cut them off).
     void stop() {
         std::unique_lock<std::mutex> lock(mutex_);
         queue_.clear();
+        std::list<Worker> workers = std::move(workers_);
+        workers_.clear();
         lock.unlock();
-        if (worker_.joinable()) worker_.join();
-        running_ = false;
+        for (Worker& w : workers) w.thread.join();
     }
 
 private:
-    void work() {
+    static constexpr int kWorkers = 2;
+
+    struct Worker {
+        std::thread thread;
+        bool finished = false;
+    };
+
+    void work(Worker& self) {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!queue_.empty()) {
             std::shared_ptr<Prefetch> job = std::move(queue_.front());
@@ -142,15 +159,16 @@ private:
             job->state = Prefetch::State::Done;
             done_.notify_all();
         }
-        running_ = false;
+        --running_;
+        self.finished = true;
         done_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable done_;
     std::deque<std::shared_ptr<Prefetch>> queue_;
-    bool running_ = false;
-    std::thread worker_;
+    int running_ = 0;
+    std::list<Worker> workers_;  // a list: each thread keeps a reference to its entry
 };
 
 struct Cache {

@@ -104,7 +104,7 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile
 // already loaded or on its way is not read twice. Main thread only, like loadSkeletonData.
 void prefetchSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
 
-// Blocks until the worker has parsed every pair asked for (their lines still wait for
+// Blocks until the workers have parsed every pair asked for (their lines still wait for
 // loadSkeletonData).
 void waitForSkeletonPrefetches();
 

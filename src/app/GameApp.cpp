@@ -56,7 +56,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // The launch view shows the nine files coming in; the first scene replaces it.
     director->runWithScene(LaunchView::create());
-    // The game scene's skeleton files are parsed on a worker thread while the data comes in,
+    // The game scene's skeleton files are parsed on worker threads while the data comes in,
     // from the first frame on (queued ahead of the data's replies), instead of on the main
     // thread as the scene is built. A start that ends on the launch view starts no thread.
     bw::EngineLoop::getInstance()->runOnMainThread([] {
