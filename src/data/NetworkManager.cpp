@@ -70,8 +70,11 @@ void NetworkManager::getJson(const std::string& url) {
 }
 
 int NetworkManager::fileIndexForTag(const std::string& tag) const {
+    // The base URL once, not once per file: making a file:// URL normalises a path.
+    const std::string base = baseUrl() + "/brawnly/";
+    if (tag.compare(0, base.size(), base) != 0) return -1;
     for (int i = 0; i < kDataFileCount; ++i) {
-        if (tag == dataUrl(fileName(i))) return i;
+        if (tag == base + fileName(i) + ".json") return i;
     }
     return -1;
 }
