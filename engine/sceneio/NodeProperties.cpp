@@ -1,11 +1,13 @@
 #include "engine/sceneio/NodeProperties.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -29,39 +31,107 @@ void appendPath(const NodePathLink& link, std::string& out) {
     if (out.empty() || out.back() == '/') out += "(unnamed)";
 }
 
-// Known property names by a hash of their length and letters, with linear probing.
-constexpr size_t kNameTableSize = 128;
-
-constexpr size_t nameHash(std::string_view name) {
-    const size_t n = name.size();
-    if (n == 0) return 0;
-    return (n * 31 + static_cast<unsigned char>(name[0]) * 7 + static_cast<unsigned char>(name[n - 1]) * 13 +
-            static_cast<unsigned char>(name[n / 2])) %
-           kNameTableSize;
-}
-
-struct NameTable {
-    int8_t numbers[kNameTableSize];
-    constexpr NameTable() : numbers() {
-        for (int8_t& n : numbers) n = -1;
+// The known property names by length, as numbers (-1 ends a list).
+constexpr size_t kLongestKnownName = 17;
+constexpr size_t kMostOfOneLength = 12;
+struct NamesByLength {
+    int8_t numbers[kLongestKnownName + 1][kMostOfOneLength + 1];
+    constexpr NamesByLength() : numbers() {
+        for (auto& list : numbers) {
+            for (int8_t& n : list) n = -1;
+        }
         for (size_t i = 0; i < kKnownPropertyCount; ++i) {
-            size_t slot = nameHash(kKnownPropertyNames[i]);
-            while (numbers[slot] >= 0) slot = (slot + 1) % kNameTableSize;
-            numbers[slot] = static_cast<int8_t>(i);
+            const size_t length = kKnownPropertyNames[i].size();
+            if (length > kLongestKnownName) throw "a known name is longer than kLongestKnownName";
+            size_t at = 0;
+            while (numbers[length][at] >= 0) ++at;
+            if (at >= kMostOfOneLength) throw "more names of one length than kMostOfOneLength";
+            numbers[length][at] = static_cast<int8_t>(i);
         }
     }
 };
-constexpr NameTable kNameTable;
+constexpr NamesByLength kNamesByLength;
+
+// A name's first and last eight bytes (overlapping, or zero-padded when shorter) as the
+// machine loads them, so that a name of eight to sixteen letters compares as two numbers.
+struct NameWords {
+    uint64_t first = 0, last = 0;
+};
+
+constexpr uint64_t wordAt(std::string_view name, size_t from, size_t count) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t byte = static_cast<unsigned char>(name[from + i]);
+        word |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (8 * (7 - i));
+    }
+    return word;
+}
+
+constexpr NameWords wordsOf(std::string_view name) {
+    const size_t n = name.size();
+    if (n <= 8) return {wordAt(name, 0, n), 0};
+    return {wordAt(name, 0, 8), wordAt(name, n - 8, 8)};
+}
+
+struct KnownWords {
+    NameWords words[kKnownPropertyCount];
+    constexpr KnownWords() : words() {
+        for (size_t i = 0; i < kKnownPropertyCount; ++i) words[i] = wordsOf(kKnownPropertyNames[i]);
+    }
+};
+constexpr KnownWords kKnownWords;
+
+template <size_t Length, size_t At>
+constexpr int kCandidate = kNamesByLength.numbers[Length][At];
+
+template <size_t Length, size_t... At>
+int matchWords(NameWords words, std::index_sequence<At...>) {
+    int found = -1;
+    (void)((kCandidate<Length, At> >= 0 &&
+            kKnownWords.words[kCandidate<Length, At> >= 0 ? kCandidate<Length, At> : 0].first == words.first &&
+            kKnownWords.words[kCandidate<Length, At> >= 0 ? kCandidate<Length, At> : 0].last == words.last &&
+            (found = kCandidate<Length, At>, true)) ||
+           ...);
+    return found;
+}
+
+// The number of the known name of length `Length` at `text`, or -1: a load or two of the
+// name, compared with each known name of that length as numbers.
+template <size_t Length>
+int numberOfLength(const char* text) {
+    if constexpr (Length == 0) {
+        return -1;
+    } else if constexpr (Length <= 16) {
+        NameWords words;
+        if constexpr (Length <= 8) {
+            std::memcpy(&words.first, text, Length);
+            if constexpr (std::endian::native == std::endian::big) words.first <<= 8 * (8 - Length);
+        } else {
+            std::memcpy(&words.first, text, 8);
+            std::memcpy(&words.last, text + Length - 8, 8);
+        }
+        return matchWords<Length>(words, std::make_index_sequence<kMostOfOneLength>());
+    } else {
+        for (int number : kNamesByLength.numbers[Length]) {
+            if (number < 0) break;
+            if (std::memcmp(text, kKnownPropertyNames[number].data(), Length) == 0) return number;
+        }
+        return -1;
+    }
+}
+
+template <size_t... Lengths>
+int numberByLength(std::string_view name, std::index_sequence<Lengths...>) {
+    using Match = int (*)(const char*);
+    static constexpr Match kByLength[] = {&numberOfLength<Lengths>...};
+    return kByLength[name.size()](name.data());
+}
 
 }  // namespace
 
 int knownPropertyNumberOf(std::string_view name) {
-    for (size_t slot = nameHash(name);; slot = (slot + 1) % kNameTableSize) {
-        const int number = kNameTable.numbers[slot];
-        if (number < 0) return -1;
-        const std::string_view known = kKnownPropertyNames[number];
-        if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0) return number;
-    }
+    if (name.size() == 0 || name.size() > kLongestKnownName) return -1;
+    return numberByLength(name, std::make_index_sequence<kLongestKnownName + 1>());
 }
 
 PropertyReader::PropertyReader(const rapidjson::Value& object, std::string source, std::string path,

@@ -44,9 +44,9 @@ public:
     explicit PropertyKey(std::string_view name)
         : text_(name.data()), length_(static_cast<uint32_t>(name.size())), number_(knownPropertyNumberOf(name)) {}
 
-    std::string_view name() const { return {text_, length_}; }
+    constexpr std::string_view name() const { return {text_, length_}; }
     // Its place in kKnownPropertyNames, or -1.
-    int number() const { return number_; }
+    constexpr int number() const { return number_; }
 
 private:
     const char* text_;
