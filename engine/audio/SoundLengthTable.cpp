@@ -28,25 +28,61 @@ std::map<std::string, Table>& tables() {  // folder -> its table (empty when it 
     return read;
 }
 
-// The whole file, or nothing when it cannot be read or is not `expectedSize` bytes long
-// (0: any size).
-std::optional<std::string> readWhole(const std::string& path, std::uint64_t expectedSize = 0) {
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readWhole(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::nullopt;
     std::string bytes;
-    if (expectedSize > 0) {
-        // One read into a buffer of the recorded size; one byte more shows a longer file.
-        bytes.resize(expectedSize + 1);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    } else {
-        char buffer[65536];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t kHashPrime = 0x100000001b3ULL;
+
+// FNV-1a over `bytes` (a multiple of eight long) taken as little-endian words.
+std::uint64_t hashWords(std::uint64_t hash, std::string_view bytes) {
+    for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        hash = (hash ^ word) * kHashPrime;
+    }
+    return hash;
+}
+
+// FNV-1a over the last few bytes, one by one.
+std::uint64_t hashTail(std::uint64_t hash, std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * kHashPrime;
+    return hash;
+}
+
+// The content hash of the file at `path`, read in pieces of one buffer, so a music file is
+// never in memory whole; false when it cannot be read or is not `expectedSize` bytes long.
+bool hashFile(const std::string& path, std::uint64_t expectedSize, std::uint64_t& hash) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];  // a multiple of eight: every piece but the last is whole words
+    std::uint64_t total = 0;
+    hash = kHashStart;
+    for (;;) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        total += n;
+        if (n < sizeof buffer) {
+            const size_t whole = n / 8 * 8;
+            hash = hashTail(hashWords(hash, {buffer, whole}), {buffer + whole, n - whole});
+            break;
+        }
+        hash = hashWords(hash, {buffer, n});
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed || (expectedSize > 0 && bytes.size() != expectedSize)) return std::nullopt;
-    return bytes;
+    return !failed && total == expectedSize;
 }
 
 // The entries of `path`; empty (with one line when the file is there but unusable) otherwise.
@@ -91,17 +127,8 @@ Table readTable(const std::string& path) {
 }  // namespace
 
 std::uint64_t soundContentHash(std::string_view bytes) {
-    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        hash = (hash ^ word) * kPrime;
-    }
-    for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
-    return hash;
+    const size_t whole = bytes.size() / 8 * 8;
+    return hashTail(hashWords(kHashStart, bytes.substr(0, whole)), bytes.substr(whole));
 }
 
 double recordedSoundLength(const std::string& fullPath) {
@@ -114,8 +141,8 @@ double recordedSoundLength(const std::string& fullPath) {
     auto entry = it->second.find(file.filename().string());
     if (entry == it->second.end()) return -1;
     if (entry->second.bytes == 0) return -1;
-    std::optional<std::string> bytes = readWhole(fullPath, entry->second.bytes);
-    if (!bytes || soundContentHash(*bytes) != entry->second.hash) return -1;
+    std::uint64_t hash = 0;
+    if (!hashFile(fullPath, entry->second.bytes, hash) || hash != entry->second.hash) return -1;
     return entry->second.seconds;
 }
 
