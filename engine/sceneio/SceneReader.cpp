@@ -14,6 +14,7 @@
 #include <bit>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,27 @@ const char* skipWhitespace(const char* p) {
 #endif
 }
 
+// The number of bytes from `p` up to the first quote, backslash or control character (the
+// text's NUL is one): the plain part of a string. The same padding rule holds.
+size_t plainRun(const char* p) {
+    const char* start = p;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), lastControl = _mm_set1_epi8(0x1F);
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A control character is one no greater than 0x1F, compared without sign.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        const __m128i stop =
+            _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (found) return static_cast<size_t>(p - start) + std::countr_zero(found);
+    }
+#else
+    while (static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+    return static_cast<size_t>(p - start);
+#endif
+}
+
 }  // namespace
 }  // namespace bw
 
@@ -85,6 +107,26 @@ const char* skipWhitespace(const char* p) {
 template <>
 inline void rapidjson::SkipWhitespace(bw::SceneText& is) {
     is.src_ = const_cast<char*>(bw::skipWhitespace(is.src_));
+}
+
+// The reader keeps a scene text's position in a local copy while it parses, as it does
+// for its own in-place stream.
+template <>
+struct rapidjson::StreamTraits<bw::SceneText> {
+    enum { copyOptimization = 1 };
+};
+
+// The reader's string scan for scene texts: the plain part of a string is taken as a
+// whole (moved down over the room earlier escapes freed), and the reader handles the rest
+// one character at a time as before.
+template <>
+template <>
+inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
+    ScanCopyUnescapedString<bw::SceneText, bw::SceneText>(bw::SceneText& is, bw::SceneText& os) {
+    const size_t n = bw::plainRun(is.src_);
+    if (os.dst_ != is.src_) std::memmove(os.dst_, is.src_, n);
+    is.src_ += n;
+    os.dst_ += n;
 }
 
 namespace bw {

@@ -1,6 +1,8 @@
 // Scene files: every kind and property loads; a bad property or kind says where and the
 // rest loads; only a file that is not JSON loads nothing.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cstdio>
 #include <string>
@@ -71,6 +73,49 @@ TEST_F(SceneReader, OnlyAFileThatIsNotAJsonSceneLoadsNothing) {
         ASSERT_EQ(capture.lines().size(), 1u) << c.json;
         EXPECT_TRUE(capture.contains("csb/Broken.csb")) << capture.lines()[0];
         EXPECT_TRUE(capture.contains(c.expected)) << capture.lines()[0];
+    }
+}
+
+TEST_F(SceneReader, StringsDecodeAndBadTextIsReportedWhereTheJsonReaderFindsIt) {
+    // Escapes before, inside and after runs longer than sixteen bytes, and UTF-8.
+    const char* texts[] = {
+        "plain",
+        "a line that is longer than sixteen bytes",
+        "tab\\there, quote \\\" and backslash \\\\ then a long plain tail after them",
+        "\\u00e9t\\u00e9 \xc3\xa9t\xc3\xa9 \\n",
+        "",
+    };
+    for (const char* text : texts) {
+        const std::string json = std::string("{\"root\": {\"name\": \"A\", \"kind\": \"Label\", \"text\": \"") + text + "\"}}";
+        rapidjson::Document expected;
+        expected.Parse(json.c_str());
+        ASSERT_FALSE(expected.HasParseError()) << json;
+        LogCapture capture;
+        auto root = loadSceneFromString(json, "csb/Strings.csb");
+        ASSERT_NE(root, nullptr) << json;
+        EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+        EXPECT_EQ(dynamic_cast<Label*>(root.get())->getString(), expected["root"]["text"].GetString()) << json;
+    }
+    // Broken strings: the line names the offset and the reason the JSON reader gives.
+    const std::string broken[] = {
+        std::string("{\"root\": {\"name\": \"a long name with a control\x01 character\"}}"),
+        std::string("{\"root\": {\"name\": \"bad escape \\q in a long string\"}}"),
+        std::string("{\"root\": {\"name\": \"never closed, and longer than sixteen"),
+        [] {
+            static const char kText[] = "{\"root\": {\"name\": \"nul\0inside\"}}";
+            return std::string(kText, sizeof kText - 1);
+        }(),
+    };
+    for (const std::string& json : broken) {
+        rapidjson::Document expected;
+        expected.Parse(json.c_str());
+        ASSERT_TRUE(expected.HasParseError()) << json;
+        LogCapture capture;
+        EXPECT_EQ(loadSceneFromString(json, "csb/Strings.csb"), nullptr) << json;
+        ASSERT_EQ(capture.lines().size(), 1u) << json;
+        EXPECT_TRUE(capture.contains("offset " + std::to_string(expected.GetErrorOffset()) + ": " +
+                                     rapidjson::GetParseError_En(expected.GetParseError())))
+            << capture.lines()[0];
     }
 }
 
