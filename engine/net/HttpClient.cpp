@@ -35,6 +35,7 @@ struct HttpClientCore {
 
     bool closed = false;      // the client is gone: deliver nothing more
     bool pumpQueued = false;  // a pump waits in the main-thread queue
+    bool pumpAwaitsLocal = false;  // this frame's pump first waits for local transfers
     double localWaitSeconds = 2.0;
     std::unordered_map<std::uint64_t, PendingCall> callbacks;
 };
@@ -80,7 +81,24 @@ void runPump(PumpTicket& ticket) {
     const unsigned long frame = EngineLoop::getInstance()->getTotalFrames();
     std::vector<HttpResult> batch;
     {
-        std::lock_guard<std::mutex> lock(core->mutex);
+        std::unique_lock<std::mutex> lock(core->mutex);
+        if (core->pumpAwaitsLocal) {
+            // Virtual time: every local transfer sent in an earlier frame is delivered now.
+            // Waiting here rather than before the frame lets the main-thread work queued
+            // ahead of the pump (a worker to start, say) run first.
+            core->pumpAwaitsLocal = false;
+            auto sentEarlier = [&] {
+                for (std::uint64_t id : core->localRunning) {
+                    auto it = core->callbacks.find(id);
+                    if (it != core->callbacks.end() && it->second.sentFrame != frame) return true;
+                }
+                return false;
+            };
+            if (core->localWaitSeconds > 0) {
+                core->arrived.wait_for(lock, std::chrono::duration<double>(core->localWaitSeconds),
+                                       [&] { return !sentEarlier(); });
+            }
+        }
         auto later = std::stable_partition(core->done.begin(), core->done.end(), [&](const HttpResult& r) {
             auto it = core->callbacks.find(r.id);
             return it == core->callbacks.end() || it->second.sentFrame != frame;
@@ -127,9 +145,10 @@ void HttpClient::awaitTransfers(double maxSeconds) {
     if (client->core_->callbacks.empty()) return;
     HttpClientCore& core = *client->core_;
     std::unique_lock<std::mutex> lock(core.mutex);
-    if (!core.localRunning.empty() && core.localWaitSeconds > 0) {
-        core.arrived.wait_for(lock, std::chrono::duration<double>(core.localWaitSeconds),
-                              [&core] { return core.localRunning.empty(); });
+    if (!core.localRunning.empty()) {
+        // The frame's pump waits for them; they end in done, so no remote wait is needed.
+        core.pumpAwaitsLocal = true;
+        return;
     }
     if (maxSeconds > 0) {
         core.arrived.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&core] { return !core.done.empty(); });

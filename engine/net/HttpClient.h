@@ -28,10 +28,12 @@ public:
     void send(const HttpRequest& request, HttpCallback callback);
 
     // Virtual-time runs (headless, tests) call this before each frame, so game time never
-    // runs ahead of the network: it waits for every local transfer (file://, loopback) in
-    // flight to finish, up to the local wait of real time, so each is delivered on the frame
-    // after it was sent, every run; then, while nothing has finished, up to `maxSeconds` for
-    // a remote one. Returns at once when nothing is pending.
+    // runs ahead of the network: the frame's delivery waits for every local transfer
+    // (file://, loopback) sent in an earlier frame to finish, up to the local wait of real
+    // time, so each is delivered on the frame after it was sent, every run (the wait comes
+    // when the deliveries go out, after the main-thread work queued ahead of them); with no
+    // local transfer in flight it waits here, while nothing has finished, up to `maxSeconds`
+    // for a remote one. Returns at once when nothing is pending.
     static void awaitTransfers(double maxSeconds);
     // The most real time one awaitTransfers() spends on local transfers (default 2 s): a
     // loopback server that never answers costs each frame that much, and no more.

@@ -19,6 +19,7 @@
 
 #include "support/LoopbackServer.h"
 #include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -219,6 +220,27 @@ TEST_F(HttpClientTest, APrepareStepRunsOnTheTransferThreadForSuccessesOnly) {
         EXPECT_FALSE(bad.succeeded) << url;
         EXPECT_FALSE(bad.prepared.has_value()) << url;
     }
+}
+
+TEST_F(HttpClientTest, WorkQueuedAheadOfTheDeliveriesRunsBeforeTheyWaitForLocalTransfers) {
+    // The prepare step can only end once a main-thread task queued before the request has
+    // run; virtual time still delivers the answer on the next frame, so the frame's wait
+    // for local transfers must come after that task.
+    HttpClient::getInstance()->setLocalWait(0.2);
+    std::atomic<bool> taskRan{false};
+    EngineLoop::getInstance()->runOnMainThread([&taskRan] { taskRan = true; });
+    HttpRequest request;
+    request.url = "file://" + writeTempFile("late.json", "[]");
+    request.prepare = [&taskRan](const HttpResponse&) -> std::any {
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (!taskRan && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        return taskRan.load();
+    };
+    std::optional<HttpResponse> got;
+    HttpClient::getInstance()->send(request, [&got](const HttpResponse& r) { got = r; });
+    runFrames(1);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(std::any_cast<bool>(got->prepared));
 }
 
 TEST_F(HttpClientTest, AResetWhilePrepareStepsRunWaitsForThemAndDeliversNothing) {
