@@ -8,6 +8,7 @@
 #include "data/DataParse.h"
 #include "data/JsonTree.h"
 #include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -229,9 +230,10 @@ void NetworkManager::loadBundledCopy(int index, Failure why) {
 void NetworkManager::startLaunchBound() {
     if (boundStarted_) return;
     boundStarted_ = true;
-    // The game scene reads saved progress first thing: the store opens while the files come
-    // in and are parsed.
-    bw::KeyValueStore::openInBackground();
+    // The game scene reads saved progress first thing: the store opens while the files are
+    // parsed. Its thread starts at the next frame, ahead of the answers' delivery (queued
+    // before it), so starting it does not hold up the remaining requests.
+    bw::EngineLoop::getInstance()->runOnMainThread([] { bw::KeyValueStore::openInBackground(); });
     launchStart_ = wallClock_();
     // Checked every frame, paused or not: the bound is wall time, so a stalled server (or
     // a frame loop waiting on it) cannot hold the launch beyond it.
