@@ -46,12 +46,12 @@ constexpr size_t kParseStackBytes = 64 * 1024;
 using SceneDocument =
     rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, rapidjson::MemoryPoolAllocator<>>;
 
-// Readable bytes after a scene text's NUL, so its whitespace can be skipped 16 bytes at a
-// time without reading past the buffer.
+// Readable bytes after a scene text's NUL, so its whitespace and strings can be scanned 16
+// bytes at a time without reading past the buffer.
 constexpr size_t kTextPadding = 16;
 
-// A scene text read in place: a type of its own, so that skipping its whitespace (half of
-// a pretty-printed file) can take whole runs at once.
+// A scene text read in place: a type of its own, so that the reader's whitespace skip (half
+// of a pretty-printed file is whitespace) and string scan can take whole runs at once.
 struct SceneText : rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> {
     using GenericInsituStringStream::GenericInsituStringStream;
 };
