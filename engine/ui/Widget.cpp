@@ -76,8 +76,9 @@ void Widget::copyPropertiesTo(Node& target) const {
     w.enabled_ = enabled_;
     w.bright_ = bright_;
     w.swallowTouches_ = swallowTouches_;
-    w.touchListener_ = touchListener_;
-    w.clickListener_ = clickListener_;
+    // Most widgets have no listeners, and a copy of an empty one still costs a call.
+    if (touchListener_ || w.touchListener_) w.touchListener_ = touchListener_;
+    if (clickListener_ || w.clickListener_) w.clickListener_ = clickListener_;
 }
 
 std::unique_ptr<Widget> Widget::clone() const { return cloneAs<Widget>(*this); }
