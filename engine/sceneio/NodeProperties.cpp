@@ -216,10 +216,7 @@ void PropertyReader::reportUnknown(const char* const* reserved) const {
     }
 }
 
-bool PropertyReader::readString(PropertyKey key, std::string& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::stringValue(PropertyKey key, const rapidjson::Value& v, std::string& out) {
     if (!v.IsString()) {
         failKey(key, "must be a string");
         return false;
@@ -228,10 +225,7 @@ bool PropertyReader::readString(PropertyKey key, std::string& out) {
     return true;
 }
 
-bool PropertyReader::readStringView(PropertyKey key, std::string_view& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::stringViewValue(PropertyKey key, const rapidjson::Value& v, std::string_view& out) {
     if (!v.IsString()) {
         failKey(key, "must be a string");
         return false;
@@ -240,10 +234,7 @@ bool PropertyReader::readStringView(PropertyKey key, std::string_view& out) {
     return true;
 }
 
-bool PropertyReader::readFloat(PropertyKey key, float& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::floatValue(PropertyKey key, const rapidjson::Value& v, float& out) {
     // Beyond float range a number cannot be converted, so it is refused like a non-number.
     if (!v.IsNumber() || !(std::fabs(v.GetDouble()) <= FLT_MAX)) {
         failKey(key, "must be a number");
@@ -253,10 +244,7 @@ bool PropertyReader::readFloat(PropertyKey key, float& out) {
     return true;
 }
 
-bool PropertyReader::readInt(PropertyKey key, int& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::intValue(PropertyKey key, const rapidjson::Value& v, int& out) {
     if (!v.IsInt()) {
         failKey(key, "must be an integer");
         return false;
@@ -265,9 +253,9 @@ bool PropertyReader::readInt(PropertyKey key, int& out) {
     return true;
 }
 
-bool PropertyReader::readIntIn(PropertyKey key, int low, int high, int& out) {
+bool PropertyReader::intInValue(PropertyKey key, const rapidjson::Value& v, int low, int high, int& out) {
     int value = 0;
-    if (!readInt(key, value)) return false;
+    if (!intValue(key, v, value)) return false;
     if (value < low || value > high) {
         failKey(key, ("must be " + std::to_string(low) + ".." + std::to_string(high)).c_str());
         return false;
@@ -276,10 +264,7 @@ bool PropertyReader::readIntIn(PropertyKey key, int low, int high, int& out) {
     return true;
 }
 
-bool PropertyReader::readBool(PropertyKey key, bool& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::boolValue(PropertyKey key, const rapidjson::Value& v, bool& out) {
     if (!v.IsBool()) {
         failKey(key, "must be true or false");
         return false;
@@ -288,10 +273,7 @@ bool PropertyReader::readBool(PropertyKey key, bool& out) {
     return true;
 }
 
-bool PropertyReader::readVec2(PropertyKey key, Vec2& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::vec2Value(PropertyKey key, const rapidjson::Value& v, Vec2& out) {
     auto finite = [](const rapidjson::Value& n) { return n.IsNumber() && std::fabs(n.GetDouble()) <= FLT_MAX; };
     if (!v.IsArray() || v.Size() != 2 || !finite(v[0]) || !finite(v[1])) {
         failKey(key, "must be [x, y]");
@@ -301,9 +283,9 @@ bool PropertyReader::readVec2(PropertyKey key, Vec2& out) {
     return true;
 }
 
-bool PropertyReader::readSize(PropertyKey key, Size& out) {
+bool PropertyReader::sizeValue(PropertyKey key, const rapidjson::Value& value, Size& out) {
     Vec2 v;
-    if (!readVec2(key, v)) return false;
+    if (!vec2Value(key, value, v)) return false;
     if (v.x < 0 || v.y < 0) {
         failKey(key, "must not be negative");
         return false;
@@ -336,10 +318,7 @@ bool parseHexColor(const char* text, size_t length, Color3B& out) {
 
 }  // namespace
 
-bool PropertyReader::readColor(PropertyKey key, Color3B& out) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return false;
-    const rapidjson::Value& v = *found;
+bool PropertyReader::colorValue(PropertyKey key, const rapidjson::Value& v, Color3B& out) {
     if (v.IsString()) {
         if (parseHexColor(v.GetString(), v.GetStringLength(), out)) return true;
     } else if (v.IsArray() && v.Size() == 3) {
@@ -355,9 +334,9 @@ bool PropertyReader::readColor(PropertyKey key, Color3B& out) {
     return false;
 }
 
-bool PropertyReader::readChoice(PropertyKey key, const char* const* choices, int& out) {
+bool PropertyReader::choiceValue(PropertyKey key, const rapidjson::Value& v, const char* const* choices, int& out) {
     std::string text;
-    if (!readString(key, text)) return false;
+    if (!stringValue(key, v, text)) return false;
     std::string list;
     for (int i = 0; choices[i]; ++i) {
         if (text == choices[i]) {
@@ -370,10 +349,7 @@ bool PropertyReader::readChoice(PropertyKey key, const char* const* choices, int
     return false;
 }
 
-std::unique_ptr<PropertyReader> PropertyReader::nested(PropertyKey key) {
-    const rapidjson::Value* found = find(key);
-    if (!found) return nullptr;
-    const rapidjson::Value& v = *found;
+std::unique_ptr<PropertyReader> PropertyReader::nestedValue(PropertyKey key, const rapidjson::Value& v) {
     if (!v.IsObject()) {
         failKey(key, "must be an object");
         return nullptr;

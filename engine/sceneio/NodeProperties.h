@@ -57,23 +57,57 @@ public:
     const std::string& source() const { return *source_; }
 
     // Each returns true when the key is present and well-typed (and writes `out`); an
-    // absent key returns false and leaves `out`; a badly typed one logs a line.
-    bool readString(PropertyKey key, std::string& out);
+    // absent key returns false and leaves `out`; a badly typed one logs a line. An absent
+    // key (most reads: each kind asks for every property it knows) costs no call.
+    bool readString(PropertyKey key, std::string& out) {
+        const rapidjson::Value* v = find(key);
+        return v && stringValue(key, *v, out);
+    }
     // The same as a view into the file's text, good while this reader's object lives.
-    bool readStringView(PropertyKey key, std::string_view& out);
-    bool readFloat(PropertyKey key, float& out);
-    bool readInt(PropertyKey key, int& out);
+    bool readStringView(PropertyKey key, std::string_view& out) {
+        const rapidjson::Value* v = find(key);
+        return v && stringViewValue(key, *v, out);
+    }
+    bool readFloat(PropertyKey key, float& out) {
+        const rapidjson::Value* v = find(key);
+        return v && floatValue(key, *v, out);
+    }
+    bool readInt(PropertyKey key, int& out) {
+        const rapidjson::Value* v = find(key);
+        return v && intValue(key, *v, out);
+    }
     // An integer within [low, high].
-    bool readIntIn(PropertyKey key, int low, int high, int& out);
-    bool readBool(PropertyKey key, bool& out);
-    bool readVec2(PropertyKey key, Vec2& out);
-    bool readSize(PropertyKey key, Size& out);
+    bool readIntIn(PropertyKey key, int low, int high, int& out) {
+        const rapidjson::Value* v = find(key);
+        return v && intInValue(key, *v, low, high, out);
+    }
+    bool readBool(PropertyKey key, bool& out) {
+        const rapidjson::Value* v = find(key);
+        return v && boolValue(key, *v, out);
+    }
+    bool readVec2(PropertyKey key, Vec2& out) {
+        const rapidjson::Value* v = find(key);
+        return v && vec2Value(key, *v, out);
+    }
+    bool readSize(PropertyKey key, Size& out) {
+        const rapidjson::Value* v = find(key);
+        return v && sizeValue(key, *v, out);
+    }
     // "#rrggbb" or [r, g, b] (0..255).
-    bool readColor(PropertyKey key, Color3B& out);
+    bool readColor(PropertyKey key, Color3B& out) {
+        const rapidjson::Value* v = find(key);
+        return v && colorValue(key, *v, out);
+    }
     // One of `choices` (nullptr-terminated); `out` is its index.
-    bool readChoice(PropertyKey key, const char* const* choices, int& out);
+    bool readChoice(PropertyKey key, const char* const* choices, int& out) {
+        const rapidjson::Value* v = find(key);
+        return v && choiceValue(key, *v, choices, out);
+    }
     // A reader of an object member ("title": {...}), or nullptr when absent or no object.
-    std::unique_ptr<PropertyReader> nested(PropertyKey key);
+    std::unique_ptr<PropertyReader> nested(PropertyKey key) {
+        const rapidjson::Value* v = find(key);
+        return v ? nestedValue(key, *v) : nullptr;
+    }
 
     // Logs one line about this node: "scene file F: node P: message".
     void fail(const std::string& message) const;
@@ -94,6 +128,18 @@ private:
     }
     bool isKnown(size_t index) const;
     void failKey(PropertyKey key, const char* rule) const;
+    // The reads above for a value that is present.
+    bool stringValue(PropertyKey key, const rapidjson::Value& v, std::string& out);
+    bool stringViewValue(PropertyKey key, const rapidjson::Value& v, std::string_view& out);
+    bool floatValue(PropertyKey key, const rapidjson::Value& v, float& out);
+    bool intValue(PropertyKey key, const rapidjson::Value& v, int& out);
+    bool intInValue(PropertyKey key, const rapidjson::Value& v, int low, int high, int& out);
+    bool boolValue(PropertyKey key, const rapidjson::Value& v, bool& out);
+    bool vec2Value(PropertyKey key, const rapidjson::Value& v, Vec2& out);
+    bool sizeValue(PropertyKey key, const rapidjson::Value& v, Size& out);
+    bool colorValue(PropertyKey key, const rapidjson::Value& v, Color3B& out);
+    bool choiceValue(PropertyKey key, const rapidjson::Value& v, const char* const* choices, int& out);
+    std::unique_ptr<PropertyReader> nestedValue(PropertyKey key, const rapidjson::Value& v);
 
     static constexpr uint32_t kAbsent = ~uint32_t{0};
     const rapidjson::Value& object_;
