@@ -52,8 +52,10 @@ const std::array<IntSetting, 7>& intSettings() {
 }
 
 int barbellSetting(const std::string& idx) {
+    static const char* const keys[5] = {"needtap_barbell1", "needtap_barbell2", "needtap_barbell3",
+                                        "needtap_barbell4", "needtap_barbell5"};
     for (int i = 0; i < 5; ++i) {
-        if (idx == numbered("needtap_barbell%d", i + 1)) return i;
+        if (idx == keys[i]) return i;
     }
     return -1;
 }
@@ -113,8 +115,9 @@ std::optional<LevelData> readLevelRow(RowReader& r) {
     r.checkRange("setnum", level.setNum, 0, DataManager::kAniSetCapacity - 1);
     r.checkRange("patternquan", level.patternQuan, 1, 3);
     const int patterns[3] = {level.pattern1, level.pattern2, level.pattern3};
+    static const char* const patternKeys[3] = {"pattern1", "pattern2", "pattern3"};
     for (int p = 0; p < level.patternQuan && p < 3; ++p) {
-        r.checkRange(numbered("pattern%d", p + 1).c_str(), patterns[p], 0, DataManager::kPatternCapacity - 1);
+        r.checkRange(patternKeys[p], patterns[p], 0, DataManager::kPatternCapacity - 1);
     }
     if (!r.ok()) return std::nullopt;
     return data;
@@ -167,9 +170,17 @@ std::optional<ChapterRow> readChapterRow(RowReader& r) {
     row.gymGroup = r.getInt("gymgroup_id");
     row.rateA = r.getFloat("rate_a");
     row.rateB = r.getFloat("rate_b");
+    // The numbered keys, spelt once.
+    static const auto tierKeys = [] {
+        std::array<std::array<std::string, 2>, DataManager::kMuscleCount> k;
+        for (int m = 0; m < DataManager::kMuscleCount; ++m) {
+            k[static_cast<size_t>(m)] = {numbered("basictier_muscle%d", m + 1), numbered("goaltier_muscle%d", m + 1)};
+        }
+        return k;
+    }();
     for (int m = 0; m < DataManager::kMuscleCount; ++m) {
-        std::string basicKey = numbered("basictier_muscle%d", m + 1);
-        std::string goalKey = numbered("goaltier_muscle%d", m + 1);
+        const std::string& basicKey = tierKeys[static_cast<size_t>(m)][0];
+        const std::string& goalKey = tierKeys[static_cast<size_t>(m)][1];
         auto i = static_cast<size_t>(m);
         row.basicTier[i] = r.getInt(basicKey.c_str());
         if (r.ok()) r.checkRange(basicKey.c_str(), row.basicTier[i], 0, DataManager::kMaxGrade);
