@@ -3,10 +3,15 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -77,12 +82,43 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
+    // One read into a string of the file's size: no stream buffers, no second copy.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::string bytes;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    bool good = true;
+    for (;;) {
+        if (got == bytes.size()) {
+            // At the size the file had (or none known): a small read tells its end from more.
+            char probe[4096];
+            const ssize_t n = ::read(fd, probe, sizeof probe);
+            if (n > 0) {
+                bytes.append(probe, static_cast<size_t>(n));
+                got += static_cast<size_t>(n);
+                bytes.resize(got + std::max<size_t>(got, sizeof probe));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            good = n == 0;
+            break;
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            good = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!good) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
