@@ -15,13 +15,17 @@ std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
 
 void Sprite::setTexture(const std::string& file) {
     // A missing picture leaves the sprite empty; the cache logs the name once.
-    setTexture(file.empty() ? nullptr : TextureCache::getInstance()->addImage(file));
+    show(file.empty() ? nullptr : TextureCache::getInstance()->addImage(file));
     textureName_ = file;
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    show(texture);
     textureName_ = texture ? texture->getPath() : std::string();
+}
+
+void Sprite::show(Texture* texture) {
+    texture_ = texture;
     Size size = texture ? Size(static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight()))
                         : Size();
     if (!(size == getContentSize())) {

@@ -33,6 +33,9 @@ protected:
     void copyPropertiesTo(Node& target) const override;
 
 private:
+    // Shows `texture` at its size (the name is the caller's to set).
+    void show(Texture* texture);
+
     Texture* texture_ = nullptr;
     std::string textureName_;
     bool flippedX_ = false, flippedY_ = false;
