@@ -98,6 +98,14 @@ bool percentDecode(const std::string& in, std::string& out) {
 
 }  // namespace
 
+long fileUrlSize(const std::string& url) {
+    std::string raw, path;
+    if (!rawPathOf(url, raw) || !percentDecode(raw = withoutDotSegments(raw), path)) return -1;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<long>(info.st_size);
+}
+
 FileReadStatus readFileUrl(const std::string& url, long maxBodyBytes, std::vector<char>& body, std::string& error) {
     body.clear();
     std::string raw, path;

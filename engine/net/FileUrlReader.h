@@ -15,4 +15,8 @@ enum class FileReadStatus { Ok, TooLarge, Failed };
 // a folder or anything else that is not a regular file. Blocks; run off the main thread.
 FileReadStatus readFileUrl(const std::string& url, long maxBodyBytes, std::vector<char>& body, std::string& error);
 
+// The size of the regular file `url` names, or -1 when it names none (a malformed URL, a
+// missing file, a folder or a device).
+long fileUrlSize(const std::string& url);
+
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "engine/net/HttpWorker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "engine/net/CurlLibrary.h"
@@ -116,6 +117,26 @@ bool HttpWorker::stopRequested() {
     return stop_;
 }
 
+namespace {
+
+// Network transfers start first (they run side by side); local files are read one after
+// another, the largest first, so the file that takes longest to prepare starts soonest.
+void readLargestFilesFirst(std::vector<HttpJob>& jobs) {
+    if (jobs.size() < 2) return;
+    std::vector<std::pair<long, HttpJob*>> order;
+    for (HttpJob& job : jobs) {
+        long size = urlScheme(job.request.url) == "file" ? fileUrlSize(job.request.url) : LONG_MAX;
+        order.emplace_back(size, &job);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<HttpJob> sorted;
+    sorted.reserve(jobs.size());
+    for (auto& [size, job] : order) sorted.push_back(std::move(*job));
+    jobs = std::move(sorted);
+}
+
+}  // namespace
+
 void HttpWorker::run() {
     for (;;) {
         std::vector<HttpJob> jobs;
@@ -125,6 +146,7 @@ void HttpWorker::run() {
             if (stop_) return;
             jobs.swap(incoming_);
         }
+        readLargestFilesFirst(jobs);
         for (HttpJob& job : jobs) {
             // A stop (the game quitting) skips the jobs not started; none of them reports.
             if (stopRequested()) return;
