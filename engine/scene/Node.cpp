@@ -7,6 +7,7 @@
 #include "engine/scene/Action.h"
 #include "engine/base/LiveHandles.h"
 #include "engine/base/Log.h"
+#include "engine/base/Sanitizers.h"
 
 namespace bw {
 namespace {
@@ -26,17 +27,7 @@ LiveHandles<Node>& liveNodes() {
 
 // Free lists of node memory by size in 16-byte steps; larger nodes go to the heap. Memory
 // sanitizer builds use the heap throughout, so every use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolNodes = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolNodes = false;
-#else
-constexpr bool kPoolNodes = true;
-#endif
-#else
-constexpr bool kPoolNodes = true;
-#endif
+constexpr bool kPoolNodes = !kAddressSanitizer;
 
 class NodeMemory {
 public:

@@ -128,7 +128,7 @@ std::string toText(const JsonNode* item) {
 }  // namespace jsonvalue
 
 RowReader::RowReader(const char* file, int row, const JsonNode* object, DataLog& log, KeyPositions* positions)
-    : file_(file), row_(row), object_(object), log_(&log), positions_(positions) {}
+    : file_(file), row_(row), object_(object), positions_(positions), log_(&log) {}
 
 RowReader::RowReader(const char* file, int row, const JsonNode* object, std::vector<RowProblem>* sink)
     : file_(file), row_(row), object_(object), sink_(sink) {}

@@ -119,9 +119,9 @@ TEST(JsonTree, ReadsTheBundledFilesAndTheirMutationsAsCjsonDoes) {
                 switch (random() % 3) {
                     case 0: mutated[at] = c; break;
                     case 1: mutated.erase(at, 1 + random() % 4); break;
-                    default: mutated.insert(at, 1, c); break;
+                    default: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), c); break;
                 }
-                if (mutated.empty()) mutated = "[";
+                if (mutated.empty()) mutated.push_back('[');
             }
             SCOPED_TRACE(std::string(file.name) + " round " + std::to_string(round));
             expectSameAsCjson(mutated);
