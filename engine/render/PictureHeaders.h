@@ -1,28 +1,31 @@
 #pragma once
-// Picture sizes read ahead. Loading a picture measures its file (a header read), so the
-// first build of a screen full of pictures makes a few hundred small reads one after
-// another. A worker can read those headers while the game waits for something else (its
-// data), and the build then finds the sizes in memory. Picture files are game content:
-// they are not expected to change while the game runs.
+// Picture files found and measured ahead. Loading a picture looks its name up along the
+// search paths (a file-system check per path) and measures its file (a header read), so
+// the first build of a screen full of pictures makes a few hundred small system calls one
+// after another. A worker can list the picture folders and read those headers while the
+// game waits for something else (its data); the build then finds path and size in memory.
+// Picture files are game content: they are not expected to change while the game runs.
 #include <string>
 #include <vector>
 
 namespace bw {
 
-// Starts a worker that reads the header of every .png file under `folders` (content names,
-// resolved along FileUtils' search paths, e.g. "ui"). A file it cannot read is left out:
-// whoever loads that picture reads it and reports the fault. Main thread only; a call
-// while a worker runs does nothing.
+// Starts a worker that lists every .png file under `folders` (content names, resolved
+// along FileUtils' search paths, e.g. "ui") and reads each one's header. A file it cannot
+// read is left out: whoever loads that picture reads it and reports the fault. Main thread
+// only; a call while a worker runs does nothing.
 void prefetchPictureHeaders(std::vector<std::string> folders);
 
-// The size read ahead for the picture file at `fullPath` (a path as FileUtils gives it),
-// if the worker has read it. Any thread.
-bool prefetchedPictureSize(const std::string& fullPath, int& width, int& height);
+// For the content name `name` ("ui/menu/btn_play.png"): the path FileUtils would find for it
+// and its size, when the worker has listed every folder that lookup passes through and read
+// the file's header. False (nothing known) otherwise: then the caller looks the name up
+// itself. Main thread.
+bool prefetchedPicture(const std::string& name, std::string& fullPath, int& width, int& height);
 
-// Waits until the worker has read every header it was given.
+// Waits until the worker has listed and read everything it was given.
 void waitForPrefetchedPictureHeaders();
 
-// Stops the worker and forgets every size it read (the world's reset does this too).
+// Stops the worker and forgets everything it found (the world's reset does this too).
 void clearPrefetchedPictureHeaders();
 
 }  // namespace bw

@@ -229,18 +229,21 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     auto& state = impl();
     if (auto it = state.textures.find(name); it != state.textures.end()) return it->second.get();
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (path.empty()) {
-        if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
-        return missingPicture();
-    }
     // Only the header now: the size is all a sprite needs until it is drawn.
+    std::string path;
     int width = 0, height = 0;
-    std::string error;
-    if (!prefetchedPictureSize(path, width, height) && !readPngSize(path, width, height, error)) {
-        if (state.reportedMissing.insert(name).second)
-            log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), error.c_str());
-        return missingPicture();
+    if (!prefetchedPicture(name, path, width, height)) {
+        path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (path.empty()) {
+            if (state.reportedMissing.insert(name).second) log(LogLevel::Error, "picture not found: %s", name.c_str());
+            return missingPicture();
+        }
+        std::string error;
+        if (!readPngSize(path, width, height, error)) {
+            if (state.reportedMissing.insert(name).second)
+                log(LogLevel::Error, "cannot decode picture %s: %s", path.c_str(), error.c_str());
+            return missingPicture();
+        }
     }
     auto texture = std::make_unique<Texture>(name, path, width, height);
     Texture* raw = texture.get();

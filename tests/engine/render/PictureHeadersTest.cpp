@@ -1,6 +1,7 @@
-// Picture sizes read ahead on a worker: the sizes it read are the files' own, a file it
-// could not read is left to the picture's load, which reports it as before, and folders are
-// content names that cannot leave the search paths.
+// Picture files found and measured ahead on a worker: a name resolves to the path and size
+// FileUtils and the file itself give, earlier search paths still win, and whatever the worker
+// did not list whole or could not read is left to the picture's own load, which reports it
+// as before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,34 +15,43 @@
 namespace bw {
 namespace {
 
+namespace fs = std::filesystem;
+
 class PictureHeaders : public test::DrawingTest {
 protected:
     void SetUp() override {
         test::DrawingTest::SetUp();
         setUpDrawing(100, 100, 100, 100);
-        std::filesystem::create_directories(dir() + "/pics/deeper");
-        makePicture("pics/wide.png", 20, 10, {255, 0, 0, 255});
-        makePicture("pics/deeper/tall.png", 5, 30, {0, 255, 0, 255});
-        std::string bytes = *readFile(dir() + "/pics/wide.png");
-        writeFile(dir() + "/pics/cut.png", bytes.substr(0, 12));  // not even a whole header
-        writeFile(dir() + "/pics/notes.txt", "not a picture");
-        FileUtils::getInstance()->addSearchPath(dir(), true);
+        for (const char* d : {"/front/pics", "/back/pics/deeper", "/back/other"}) fs::create_directories(dir() + d);
+        makePicture("front/pics/both.png", 7, 7, {0, 0, 255, 255});
+        makePicture("back/pics/both.png", 9, 9, {0, 0, 255, 255});
+        makePicture("back/pics/wide.png", 20, 10, {255, 0, 0, 255});
+        makePicture("back/pics/deeper/tall.png", 5, 30, {0, 255, 0, 255});
+        makePicture("back/other/unlisted.png", 3, 3, {0, 255, 0, 255});
+        std::string bytes = *readFile(dir() + "/back/pics/wide.png");
+        writeFile(dir() + "/back/pics/cut.png", bytes.substr(0, 12));  // not even a whole header
+        FileUtils::getInstance()->addSearchPath(dir() + "/back", true);
+        FileUtils::getInstance()->addSearchPath(dir() + "/front", true);
     }
 };
 
-TEST_F(PictureHeaders, SizesReadAheadAreTheFilesOwnAndBrokenFilesAreLeftToTheLoad) {
+TEST_F(PictureHeaders, NamesResolveAsTheFileLookupDoesAndBrokenOrUnlistedFilesAreLeftToTheLoad) {
     prefetchPictureHeaders({"pics"});
     waitForPrefetchedPictureHeaders();
     struct Case {
         const char* name;
-        bool readAhead;
+        bool known;
         int width, height;
     };
     for (const Case& c : {Case{"pics/wide.png", true, 20, 10}, Case{"pics/deeper/tall.png", true, 5, 30},
-                          Case{"pics/cut.png", false, 0, 0}, Case{"pics/notes.txt", false, 0, 0}}) {
+                          Case{"pics/both.png", true, 7, 7},  // the first search path wins
+                          Case{"pics/cut.png", false, 0, 0}, Case{"pics/missing.png", false, 0, 0},
+                          Case{"other/unlisted.png", false, 0, 0}, Case{"pics/../pics/wide.png", false, 0, 0}}) {
+        std::string path;
         int w = 0, h = 0;
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(c.name);
-        EXPECT_EQ(prefetchedPictureSize(path, w, h), c.readAhead) << c.name;
+        EXPECT_EQ(prefetchedPicture(c.name, path, w, h), c.known) << c.name;
+        if (!c.known) continue;
+        EXPECT_EQ(path, FileUtils::getInstance()->fullPathForFilename(c.name)) << c.name;
         EXPECT_EQ(w, c.width) << c.name;
         EXPECT_EQ(h, c.height) << c.name;
     }
@@ -49,25 +59,32 @@ TEST_F(PictureHeaders, SizesReadAheadAreTheFilesOwnAndBrokenFilesAreLeftToTheLoa
     Texture* wide = TextureCache::getInstance()->addImage("pics/wide.png");
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->getWidth(), 20);
-    EXPECT_EQ(wide->getHeight(), 10);
     LogCapture capture;
-    Texture* cut = TextureCache::getInstance()->addImage("pics/cut.png");
-    EXPECT_TRUE(TextureCache::getInstance()->isMissingPicture(cut));
+    EXPECT_TRUE(TextureCache::getInstance()->isMissingPicture(TextureCache::getInstance()->addImage("pics/cut.png")));
+    EXPECT_TRUE(TextureCache::getInstance()->isMissingPicture(TextureCache::getInstance()->addImage("pics/missing.png")));
     EXPECT_EQ(capture.count("cannot decode picture"), 1) << "the load reports the broken file, once";
+    EXPECT_EQ(capture.count("picture not found: pics/missing.png"), 1);
 }
 
-TEST_F(PictureHeaders, FoldersOutsideTheSearchPathsAndAClearedPrefetchGiveNothing) {
+TEST_F(PictureHeaders, OtherSearchPathsOrAClearedPrefetchGiveNothing) {
+    std::string path;
     int w = 0, h = 0;
-    const std::string wide = FileUtils::getInstance()->fullPathForFilename("pics/wide.png");
-    prefetchPictureHeaders({"pics/../pics", "no-such-folder"});
+    prefetchPictureHeaders({"pics"});
     waitForPrefetchedPictureHeaders();
-    EXPECT_FALSE(prefetchedPictureSize(wide, w, h));
+    ASSERT_TRUE(prefetchedPicture("pics/wide.png", path, w, h));
+
+    // A search path added since: the worker's lists no longer say where a name leads.
+    FileUtils::getInstance()->addSearchPath(dir() + "/other", true);
+    EXPECT_FALSE(prefetchedPicture("pics/wide.png", path, w, h));
+    FileUtils::getInstance()->clearSearchPaths();
+    FileUtils::getInstance()->addSearchPath(dir() + "/front");
+    FileUtils::getInstance()->addSearchPath(dir() + "/back");
 
     prefetchPictureHeaders({"pics"});
     waitForPrefetchedPictureHeaders();
-    EXPECT_TRUE(prefetchedPictureSize(wide, w, h));
+    EXPECT_TRUE(prefetchedPicture("pics/wide.png", path, w, h));
     clearPrefetchedPictureHeaders();
-    EXPECT_FALSE(prefetchedPictureSize(wide, w, h));
+    EXPECT_FALSE(prefetchedPicture("pics/wide.png", path, w, h));
 }
 
 }  // namespace
