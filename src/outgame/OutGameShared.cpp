@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/PictureHeaders.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ImageView.h"
@@ -34,12 +35,20 @@ std::set<std::string>& foundPictures() {
     return *files;
 }
 
+// True when `file` is a picture along the search paths; the picture folders' listing made
+// ahead answers without a look-up on disk.
+bool pictureFileExists(const std::string& file) {
+    std::string path;
+    int width = 0, height = 0;
+    return bw::prefetchedPicture(file, path, width, height) || bw::FileUtils::getInstance()->isFileExist(file);
+}
+
 }  // namespace
 
 void loadPicture(bw::ImageView* image, const std::string& file, const std::string& placeholder) {
     if (!image) return;
     bool found = foundPictures().count(file) > 0;
-    if (!found && bw::FileUtils::getInstance()->isFileExist(file)) found = foundPictures().insert(file).second;
+    if (!found && pictureFileExists(file)) found = foundPictures().insert(file).second;
     if (found) {
         image->loadTexture(file);
         return;
