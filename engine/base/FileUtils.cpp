@@ -81,33 +81,21 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
     return bytes;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    // One read into a string of the file's size: no stream buffers, no second copy.
+bool readFileInto(const std::string& path, std::string& buffer, size_t& length, size_t spare) {
+    length = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     struct stat info {};
-    std::string bytes;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
+    const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    if (buffer.size() < hint + spare) buffer.resize(hint + spare);
     bool good = true;
-    for (;;) {
-        if (got == bytes.size()) {
-            // At the size the file had (or none known): a small read tells its end from more.
-            char probe[4096];
-            const ssize_t n = ::read(fd, probe, sizeof probe);
-            if (n > 0) {
-                bytes.append(probe, static_cast<size_t>(n));
-                got += static_cast<size_t>(n);
-                bytes.resize(got + std::max<size_t>(got, sizeof probe));
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            good = n == 0;
-            break;
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    // Up to the size the file had when opened; a file without a size, to its end.
+    while (hint == 0 || length < hint) {
+        if (buffer.size() < length + spare + 1) buffer.resize(std::max(2 * buffer.size(), length + spare + 4096));
+        const size_t room = (hint > 0 ? hint : buffer.size() - spare) - length;
+        const ssize_t n = ::read(fd, buffer.data() + length, room);
         if (n > 0) {
-            got += static_cast<size_t>(n);
+            length += static_cast<size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -116,8 +104,15 @@ std::optional<std::string> readFile(const std::string& path) {
         }
     }
     ::close(fd);
-    if (!good) return std::nullopt;
-    bytes.resize(got);
+    if (buffer.size() < length + spare) buffer.resize(length + spare);
+    return good;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::string bytes;
+    size_t length = 0;
+    if (!readFileInto(path, bytes, length)) return std::nullopt;
+    bytes.resize(length);
     return bytes;
 }
 

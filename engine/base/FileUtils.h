@@ -44,6 +44,12 @@ std::string findResourceRoot(const std::string& binaryDir, const std::string& fa
 
 // Reads a whole file by real path; nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
+// Reads the whole file at `path` into the start of `buffer` with one read of its size (a
+// file without a size, such as /proc's, to its end), leaving at least `spare` bytes after
+// it; `length` is the number read. `buffer` only ever grows, so one reused between files is
+// neither refilled nor reallocated for a file no larger than the last. False when the file
+// cannot be read.
+bool readFileInto(const std::string& path, std::string& buffer, size_t& length, size_t spare = 0);
 // Writes a whole file, creating missing parent directories; false on failure.
 bool writeFile(const std::string& path, const std::string& bytes);
 

@@ -1,11 +1,8 @@
 #include "engine/sceneio/SceneReader.h"
 
-#include <fcntl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -261,30 +257,8 @@ std::unique_ptr<Node> loadInPlace(char* text, char* pool, const std::string& sou
 // buffer reused between loads is neither refilled with zeros nor reallocated for a file
 // no larger than the last. False when the file cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes, size_t& length) {
-    length = 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    if (bytes.size() < hint + 1 + kTextPadding) bytes.resize(hint + 1 + kTextPadding);
-    size_t got = 0;
-    bool good = true;
-    // Up to the size the file had when opened; a file without a size, to its end.
-    while (good && (hint == 0 || got < hint)) {
-        if (got + 1 >= bytes.size()) bytes.resize(bytes.size() + 4096);
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - 1 - got);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            good = false;
-        }
-    }
-    ::close(fd);
-    if (bytes.size() < got + 1 + kTextPadding) bytes.resize(got + 1 + kTextPadding);
-    bytes[got] = '\0';
-    length = got;
+    const bool good = readFileInto(path, bytes, length, 1 + kTextPadding);
+    bytes[length] = '\0';
     return good;
 }
 
