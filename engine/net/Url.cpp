@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/PercentEncoding.h"
+
 namespace bw {
 
 std::string urlScheme(std::string_view url) {
@@ -36,18 +38,7 @@ std::string fileUrl(const std::string& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string text = ec ? path : absolute.lexically_normal().string();
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return "file://" + percentEncodedPath(text);
 }
 
 bool isLocalUrl(std::string_view url) {

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/PercentEncoding.h"
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -28,22 +29,6 @@ constexpr const char* kFileName = "brawnly.db";
 bool isDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// A path as the path part of an SQLite file: URI.
-std::string uriEncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 bool exists(const std::string& path) {
@@ -170,7 +155,7 @@ KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
     // First as a plain reader, which also replays a write-ahead log left by a killed run
     // when its -shm is there; else as an immutable file, which needs no lock at all. An
     // immutable open would skip a -wal, so it is used only when there is none.
-    const std::string uri = "file:" + uriEncodePath(path_);
+    const std::string uri = "file:" + percentEncodedPath(path_);
     const bool hasLog = exists(path_ + "-wal");
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         if (hasLog && std::string(mode) == "?immutable=1") break;
