@@ -375,28 +375,36 @@ void Node::settlePendingContentSize() const {
     const_cast<Node*>(this)->settleContentSize();
 }
 
+Node::TimedWork& Node::timedWork() {
+    if (!work_) work_ = std::make_unique<TimedWork>();
+    return *work_;
+}
+
 Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
     noteNewWork();
-    actions_.push_back(std::move(action));
+    timedWork().actions.push_back(std::move(action));
     raw->start(this);
     return raw;
 }
 
 void Node::purgeStoppedActions() {
-    std::erase_if(actions_, [](const std::unique_ptr<Action>& a) { return a->isStopped() || a->isDone(); });
+    if (!work_) return;
+    std::erase_if(work_->actions, [](const std::unique_ptr<Action>& a) { return a->isStopped() || a->isDone(); });
 }
 
 void Node::stopAction(Action* action) {
-    for (auto& a : actions_) {
+    if (!work_) return;
+    for (auto& a : work_->actions) {
         if (a.get() == action) a->stop();
     }
     if (!runningActions_) purgeStoppedActions();
 }
 
 void Node::stopActionByTag(int tag) {
-    for (auto& a : actions_) {
+    if (!work_) return;
+    for (auto& a : work_->actions) {
         if (a->getTag() == tag && !a->isStopped() && !a->isDone()) {
             a->stop();
             break;
@@ -406,37 +414,43 @@ void Node::stopActionByTag(int tag) {
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    for (auto& a : actions_) {
+    if (!work_) return;
+    for (auto& a : work_->actions) {
         if (a->getTag() == tag) a->stop();
     }
     if (!runningActions_) purgeStoppedActions();
 }
 
 void Node::stopAllActions() {
-    for (auto& a : actions_) a->stop();
-    if (!runningActions_) actions_.clear();
+    if (!work_) return;
+    for (auto& a : work_->actions) a->stop();
+    if (!runningActions_) work_->actions.clear();
 }
 
 Action* Node::getActionByTag(int tag) const {
-    for (const auto& a : actions_) {
+    if (!work_) return nullptr;
+    for (const auto& a : work_->actions) {
         if (a->getTag() == tag && !a->isStopped() && !a->isDone()) return a.get();
     }
     return nullptr;
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(),
+    if (!work_) return 0;
+    return static_cast<size_t>(std::count_if(work_->actions.begin(), work_->actions.end(),
                                              [](const auto& a) { return !a->isStopped() && !a->isDone(); }));
 }
 
 void Node::runActions(float dt) {
-    if (actions_.empty()) return;
+    if (!work_ || work_->actions.empty()) return;
+    // The list itself stays put while the node lives; actions may be added to it meanwhile.
+    auto& actions = work_->actions;
     bool outer = !runningActions_;
     runningActions_ = true;
     // Actions started during this pass begin stepping next frame.
-    size_t count = actions_.size();
-    for (size_t i = 0; i < count && i < actions_.size(); ++i) {
-        Action* a = actions_[i].get();
+    size_t count = actions.size();
+    for (size_t i = 0; i < count && i < actions.size(); ++i) {
+        Action* a = actions[i].get();
         if (a->isStopped() || a->isDone()) continue;
         a->step(dt);
     }
@@ -448,23 +462,27 @@ void Node::runActions(float dt) {
 
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     noteNewWork();
-    schedules_.schedule(std::move(fn), interval, key);
+    timedWork().schedules.schedule(std::move(fn), interval, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
     noteNewWork();
-    schedules_.scheduleOnce(std::move(fn), delay, key);
+    timedWork().schedules.scheduleOnce(std::move(fn), delay, key);
 }
 
-void Node::unschedule(const std::string& key) { schedules_.unschedule(key); }
+void Node::unschedule(const std::string& key) {
+    if (work_) work_->schedules.unschedule(key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return schedules_.isScheduled(key); }
+bool Node::isScheduled(const std::string& key) const { return work_ && work_->schedules.isScheduled(key); }
 
-void Node::unscheduleAllCallbacks() { schedules_.unscheduleAll(); }
+void Node::unscheduleAllCallbacks() {
+    if (work_) work_->schedules.unscheduleAll();
+}
 
 void Node::runSchedules(float dt) {
     if (updateScheduled_) update(dt);
-    schedules_.update(dt);
+    if (work_) work_->schedules.update(dt);
 }
 
 void Node::copyPropertiesTo(Node& target) const {

@@ -218,7 +218,9 @@ public:
     // Frame work, called by the Director: schedules and per-frame update; then actions.
     void runSchedules(float dt);
     void runActions(float dt);
-    bool hasTimedWork() const { return !actions_.empty() || !schedules_.empty() || updateScheduled_; }
+    bool hasTimedWork() const {
+        return updateScheduled_ || (work_ && (!work_->actions.empty() || !work_->schedules.empty()));
+    }
     // Changes whenever a node joins, leaves or moves within a tree, is destroyed, or gains
     // timed work while it had none: the frame loop looks for nodes with work again only then.
     static uint64_t getTreeVersion();
@@ -247,26 +249,35 @@ private:
     void noteNewWork() const;
     void settlePendingContentSize() const;
 
+    // Actions and schedules: most nodes never have any, so they live apart, made on the
+    // first one and kept until the node goes (a running action may add more).
+    struct TimedWork {
+        std::vector<std::unique_ptr<Action>> actions;
+        Scheduler schedules;
+    };
+    TimedWork& timedWork();
+
+    // Laid out so that the small fields share words: a scene has thousands of nodes, and
+    // each cache line a node spans costs on every build and walk.
     std::string name_;
-    int tag_ = -1;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
-    mutable bool contentSizePending_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    int tag_ = -1;
+    int localZOrder_ = 0;
     uint8_t opacity_ = 255;
     Color3B color_;
+    mutable bool contentSizePending_ = false;
     bool visible_ = true;
-    int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
-    Node* parent_ = nullptr;
     bool running_ = false;
     bool updateScheduled_ = false;
     bool runningActions_ = false;
+    uint64_t orderOfArrival_ = 0;
+    Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>, NodeListAllocator<std::unique_ptr<Node>>> children_;
-    std::vector<std::unique_ptr<Action>> actions_;
-    Scheduler schedules_;
+    std::unique_ptr<TimedWork> work_;
     mutable uint64_t handle_ = 0;
 
 protected:

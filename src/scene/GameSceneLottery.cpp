@@ -26,7 +26,9 @@ constexpr float kSkeletonY = 1170;
 
 bw::Node* lotteryNode(const GameScene* scene) {
     bw::Node* tree = scene->getChildByName("GameScene");
-    bw::Node* node = tree ? tree->findDescendant("Node_Lottery") : nullptr;
+    // It sits at the tree's root: a direct look first spares a walk through the whole menu.
+    bw::Node* node = tree ? tree->getChildByName("Node_Lottery") : nullptr;
+    if (tree && !node) node = tree->findDescendant("Node_Lottery");
     if (!node) bw::log(bw::LogLevel::Error, "%s: node Node_Lottery not found", kWhere);
     return node;
 }
