@@ -99,6 +99,8 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::submit(HttpJob job) {
+    // A body to prepare is coming: its helper thread starts while the transfer runs.
+    if (job.request.prepare) preparePool_->startFirstThread();
     void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -112,45 +114,44 @@ void HttpWorker::submit(HttpJob job) {
     }
 }
 
-bool HttpWorker::stopRequested() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return stop_;
-}
-
 namespace {
 
-// Network transfers start first (they run side by side); local files are read one after
-// another, the largest first, so the file that takes longest to prepare starts soonest.
-void readLargestFilesFirst(std::vector<HttpJob>& jobs) {
-    if (jobs.size() < 2) return;
-    std::vector<std::pair<long, HttpJob*>> order;
-    for (HttpJob& job : jobs) {
-        long size = urlScheme(job.request.url) == "file" ? fileUrlSize(job.request.url) : LONG_MAX;
-        order.emplace_back(size, &job);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<HttpJob> sorted;
-    sorted.reserve(jobs.size());
-    for (auto& [size, job] : order) sorted.push_back(std::move(*job));
-    jobs = std::move(sorted);
+// The order jobs start in: network transfers first (they run side by side), then local
+// files one after another, the largest first, so the file that takes longest to prepare
+// starts soonest. Equal keys keep their queueing order.
+long startOrderKey(const HttpJob& job) {
+    return urlScheme(job.request.url) == "file" ? fileUrlSize(job.request.url) : LONG_MAX;
 }
 
 }  // namespace
 
 void HttpWorker::run() {
+    // Jobs taken from the queue and not started yet, each with its start-order key. Jobs
+    // queued while a file is read join them before the next one starts, so a large file
+    // queued a moment after a small one still goes first.
+    std::vector<std::pair<long, HttpJob>> pending;
     for (;;) {
-        std::vector<HttpJob> jobs;
+        std::vector<HttpJob> arrived;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (!multi_) wake_.wait(lock, [this] { return stop_ || !incoming_.empty(); });
-            if (stop_) return;
-            jobs.swap(incoming_);
-        }
-        readLargestFilesFirst(jobs);
-        for (HttpJob& job : jobs) {
+            if (!multi_ && pending.empty()) wake_.wait(lock, [this] { return stop_ || !incoming_.empty(); });
             // A stop (the game quitting) skips the jobs not started; none of them reports.
-            if (stopRequested()) return;
+            if (stop_) return;
+            arrived.swap(incoming_);
+        }
+        if (!arrived.empty()) {
+            for (HttpJob& job : arrived) {
+                const long key = startOrderKey(job);
+                pending.emplace_back(key, std::move(job));
+            }
+            std::stable_sort(pending.begin(), pending.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
+        if (!pending.empty()) {
+            HttpJob job = std::move(pending.front().second);
+            pending.erase(pending.begin());
             start(std::move(job));
+            continue;
         }
         if (!multi_) continue;
         int running = 0;

@@ -55,7 +55,6 @@ public:
 
 private:
     void run();
-    bool stopRequested();
     void start(HttpJob job);
     // Loads libcurl and makes the multi handle, once; false (with `error`) when it cannot.
     bool startCurl(const std::string& soname, std::string& error);

@@ -28,6 +28,11 @@ void PreparePool::run(std::function<void()> job, std::size_t size) {
     wake_.notify_one();
 }
 
+void PreparePool::startFirstThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (threads_.empty() && capacity_ > 0 && !stop_) threads_.emplace_back(&PreparePool::work, this);
+}
+
 void PreparePool::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

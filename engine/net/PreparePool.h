@@ -23,6 +23,9 @@ public:
     // Queues a job; thread-safe. Free threads take the largest `size` first, so the
     // longest job (the largest body) starts as early as it can.
     void run(std::function<void()> job, std::size_t size);
+    // Starts the first thread now if none runs yet, so the first job does not wait for a
+    // thread to start; thread-safe.
+    void startFirstThread();
 
 private:
     void work();
