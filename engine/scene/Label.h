@@ -60,6 +60,9 @@ public:
     // rasterisation.
     const Texture* getTexture() const { return texture_.get(); }
     void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
+    // Gives `target` this label's properties, as a clone would (a label held inside
+    // another node is copied this way; children are not copied).
+    void copyTo(Label& target) const { Label::copyPropertiesTo(target); }
 
     // Bounds applied by the setters.
     static constexpr float kMaxFontSize = 512;

@@ -20,44 +20,44 @@ public:
     const char* kind() const override { return "Text"; }
 
     void setString(std::string_view text);
-    const std::string& getString() const { return label_->getString(); }
+    const std::string& getString() const { return label_.getString(); }
     void setFontName(std::string_view fontFile);
-    const std::string& getFontName() const { return label_->getFontFile(); }
+    const std::string& getFontName() const { return label_.getFontFile(); }
     void setFontSize(float size);
-    float getFontSize() const { return label_->getFontSize(); }
+    float getFontSize() const { return label_.getFontSize(); }
     void setTextColor(Color4B color);
-    Color4B getTextColor() const { return label_->getTextColor(); }
+    Color4B getTextColor() const { return label_.getTextColor(); }
     // An outline of `width` pixels; width 0 turns it off.
     void enableOutline(Color4B color, int width);
     void disableOutline();
     void setTextHorizontalAlignment(TextHAlignment alignment);
     void setTextVerticalAlignment(TextVAlignment alignment);
-    TextHAlignment getTextHorizontalAlignment() const { return label_->getHorizontalAlignment(); }
-    TextVAlignment getTextVerticalAlignment() const { return label_->getVerticalAlignment(); }
+    TextHAlignment getTextHorizontalAlignment() const { return label_.getHorizontalAlignment(); }
+    TextVAlignment getTextVerticalAlignment() const { return label_.getVerticalAlignment(); }
     // A fixed box the text wraps and aligns in; (0, 0) lets the box follow the text.
     void setTextAreaSize(Size size);
-    Size getTextAreaSize() const { return label_->getDimensions(); }
+    Size getTextAreaSize() const { return label_.getDimensions(); }
     void setLineHeight(float height);
-    float getLineHeight() const { return label_->getLineHeight(); }
+    float getLineHeight() const { return label_.getLineHeight(); }
 
     // The label that renders the text (not part of the node tree).
-    const Label& getLabel() const { return *label_; }
+    const Label& getLabel() const { return label_; }
 
     std::unique_ptr<Text> clone() const { return cloneAs<Text>(*this); }
     void draw(Renderer& renderer, const Affine& world, uint8_t opacity, Color3B color) override;
 
 protected:
-    // Without a label: the copy takes a clone of this one's.
-    std::unique_ptr<Node> newInstance() const override { return std::unique_ptr<Text>(new Text(nullptr)); }
+    std::unique_ptr<Node> newInstance() const override { return std::make_unique<Text>(); }
     void copyPropertiesTo(Node& target) const override;
     void settleContentSize() override;
 
 private:
-    explicit Text(std::unique_ptr<Label> label);
     // The content size takes the label's, when next asked for.
     void fitToLabel();
 
-    std::unique_ptr<Label> label_;
+    // Part of the text itself, not a node of the tree: one block per text, and a copy
+    // copies the label's values in place.
+    Label label_;
 };
 
 }  // namespace bw
