@@ -20,6 +20,11 @@ Widget::Widget() { setDefaultAnchor({0.5f, 0.5f}); }
 
 Widget::~Widget() = default;
 
+Widget::Input& Widget::input() {
+    if (!input_) input_ = std::make_unique<Input>();
+    return *input_;
+}
+
 void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled) highlighted_ = false;
@@ -42,29 +47,31 @@ bool Widget::hitTest(Vec2 world) const {
 bool Widget::isTouchable() const { return isRunning() && touchEnabled_ && enabled_ && isVisibleInTree(); }
 
 void Widget::receiveTouch(TouchEventType type, Vec2 world) {
+    Input& in = input();
     switch (type) {
         case TouchEventType::Began:
-            touchBegan_ = touchMoved_ = world;
+            in.began = in.moved = world;
             highlighted_ = true;
             break;
         case TouchEventType::Moved:
-            touchMoved_ = world;
+            in.moved = world;
             highlighted_ = hitTest(world);
             break;
         case TouchEventType::Ended:
         case TouchEventType::Canceled:
-            touchEnded_ = world;
+            in.ended = world;
             highlighted_ = false;
             break;
     }
-    // Copies: a listener may replace itself (or the widget's listeners) while running.
+    // Copies: a listener may replace itself (or the widget's listeners) while running. The
+    // block stays while the widget lives, so it is read again only if the widget is still there.
     uint64_t self = getHandle();
-    if (touchListener_) {
-        TouchCallback listener = touchListener_;
+    if (in.touchListener) {
+        TouchCallback listener = in.touchListener;
         listener(this, type);
     }
-    if (type == TouchEventType::Ended && Node::fromHandle(self) == this && clickListener_) {
-        ClickCallback listener = clickListener_;
+    if (type == TouchEventType::Ended && Node::fromHandle(self) == this && in.clickListener) {
+        ClickCallback listener = in.clickListener;
         listener(this);
     }
 }
@@ -76,9 +83,15 @@ void Widget::copyPropertiesTo(Node& target) const {
     w.enabled_ = enabled_;
     w.bright_ = bright_;
     w.swallowTouches_ = swallowTouches_;
-    // Most widgets have no listeners, and a copy of an empty one still costs a call.
-    if (touchListener_ || w.touchListener_) w.touchListener_ = touchListener_;
-    if (clickListener_ || w.clickListener_) w.clickListener_ = clickListener_;
+    // Listeners are copied; touch positions belong to the touches this widget had.
+    if (hasTouchEventListener() || hasClickEventListener()) {
+        Input& in = w.input();
+        in.touchListener = input_->touchListener;
+        in.clickListener = input_->clickListener;
+    } else if (w.input_) {
+        w.input_->touchListener = nullptr;
+        w.input_->clickListener = nullptr;
+    }
 }
 
 std::unique_ptr<Widget> Widget::clone() const { return cloneAs<Widget>(*this); }

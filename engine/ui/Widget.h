@@ -7,6 +7,7 @@
 // (engine/input/EventDispatcher.h) decides who gets a touch; the widget then reports
 // Began, Moved, Ended (released inside) or Canceled (released outside, or taken over by a
 // scroll view) to its touch listener, and a click to its click listener on Ended.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,10 +44,10 @@ public:
     bool isSwallowTouches() const override { return swallowTouches_; }
 
     // One touch listener and one click listener; adding replaces the previous one.
-    void addTouchEventListener(TouchCallback callback) { touchListener_ = std::move(callback); }
-    void addClickEventListener(ClickCallback callback) { clickListener_ = std::move(callback); }
-    bool hasTouchEventListener() const { return static_cast<bool>(touchListener_); }
-    bool hasClickEventListener() const { return static_cast<bool>(clickListener_); }
+    void addTouchEventListener(TouchCallback callback) { input().touchListener = std::move(callback); }
+    void addClickEventListener(ClickCallback callback) { input().clickListener = std::move(callback); }
+    bool hasTouchEventListener() const { return input_ && input_->touchListener; }
+    bool hasClickEventListener() const { return input_ && input_->clickListener; }
 
     // True when the world point lies in the content rectangle (rotation and scale aware)
     // and inside the clipping rectangle of every ancestor.
@@ -59,9 +60,9 @@ public:
     Widget* asWidget() override { return this; }
 
     // Where the current or last touch began, last moved and ended (world design units).
-    Vec2 getTouchBeganPosition() const { return touchBegan_; }
-    Vec2 getTouchMovePosition() const { return touchMoved_; }
-    Vec2 getTouchEndPosition() const { return touchEnded_; }
+    Vec2 getTouchBeganPosition() const { return input_ ? input_->began : Vec2(); }
+    Vec2 getTouchMovePosition() const { return input_ ? input_->moved : Vec2(); }
+    Vec2 getTouchEndPosition() const { return input_ ? input_->ended : Vec2(); }
 
     // Delivers one touch event: updates the pressed look, then calls the touch listener
     // and, on Ended, the click listener. The event dispatcher calls it.
@@ -79,14 +80,23 @@ protected:
     static Color4B vertexColor(Color3B color, uint8_t opacity) { return {color.r, color.g, color.b, opacity}; }
 
 private:
+    // Listeners and touch positions: most widgets of a scene never get either, so they
+    // live apart, made on the first listener or touch.
+    struct Input {
+        static void* operator new(std::size_t size) { return Node::operator new(size); }
+        static void operator delete(void* memory, std::size_t size) noexcept { Node::operator delete(memory, size); }
+        TouchCallback touchListener;
+        ClickCallback clickListener;
+        Vec2 began, moved, ended;
+    };
+    Input& input();
+
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
     bool swallowTouches_ = true;
-    TouchCallback touchListener_;
-    ClickCallback clickListener_;
-    Vec2 touchBegan_, touchMoved_, touchEnded_;
+    std::unique_ptr<Input> input_;
 };
 
 // A clone of `node` as its own type, e.g. cloneAs<Button>(*templateButton).
