@@ -50,6 +50,8 @@ void Slot::setAttachment(const RegionAttachment* attachment) {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     const SkeletonData& d = *data_;
+    // Each bone and slot starts in its setup pose, set in the same pass that makes it (a
+    // skeleton of the effects file has a few hundred of each).
     bones_.resize(d.bones.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
@@ -58,13 +60,20 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         b.data_ = &bd;
         b.parent_ = bd.parent >= 0 ? &bones_[bd.parent] : nullptr;
         b.setup_ = {bd.x, bd.y, bd.rotation, bd.scaleX, bd.scaleY};
+        b.pose_ = b.setup_;
     }
     slots_.resize(d.slots.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
-        slots_[i].skeleton_ = this;
-        slots_[i].data_ = &d.slots[i];
-        slots_[i].bone_ = &bones_[d.slots[i].bone];
-        slots_[i].setupColor_ = d.slots[i].color;
+        Slot& slot = slots_[i];
+        const SlotData& sd = d.slots[i];
+        slot.skeleton_ = this;
+        slot.data_ = &sd;
+        slot.bone_ = &bones_[sd.bone];
+        slot.color_ = slot.setupColor_ = sd.color;
+        if (!sd.attachment.empty()) {
+            slot.attachmentName_ = sd.attachment;
+            slot.attachment_ = d.findAttachment(skin_, static_cast<int>(i), slot.attachmentName_);
+        }
     }
     ik_.resize(d.ikConstraints.size());
     for (size_t i = 0; i < ik_.size(); ++i) {
@@ -72,15 +81,15 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         IkConstraint& ik = ik_[i];
         ik.skeleton_ = this;
         ik.data_ = &id;
+        ik.bones_.reserve(id.bones.size());
         for (int bone : id.bones) ik.bones_.push_back(&bones_[bone]);
         ik.target_ = &bones_[id.target];
         ik.mix_ = id.mix;
         ik.bendPositive_ = id.bendPositive;
     }
-    setBonesToSetupPose();
-    setSlotsToSetupPose();
     // The world transforms are worked out when first read: most skeletons get an animation
     // before anything reads them.
+    worldStale_ = true;
 }
 
 Bone* Skeleton::findBone(const std::string& name) {
