@@ -309,6 +309,9 @@ bool KeyValueStore::kvLayoutMatches() {
 }
 
 void KeyValueStore::close() {
+    // A batch still open is committed, not rolled back with the connection.
+    commitBatch();
+    batchDepth_ = 0;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     upsert_ = remove_ = nullptr;
@@ -344,24 +347,79 @@ bool KeyValueStore::moveAside() {
     return true;
 }
 
+namespace {
+
+TraceFields saveFields(const std::string& key, std::int64_t value) {
+    return TraceFields().add("key", key).add("value", static_cast<long long>(value));
+}
+
+}  // namespace
+
 void KeyValueStore::write(const std::string& key, std::int64_t value) {
     values_[key] = value;
     if (!db_ || readOnly_) return;
-    // The trace brackets the commit, so a crash test knows which set may be in flight.
-    const TraceFields fields = TraceFields().add("key", key).add("value", static_cast<long long>(value));
-    trace("save-begin", fields);
+    // The trace brackets the commit, so a crash test knows which sets may be in flight.
+    trace("save-begin", saveFields(key, value));
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(upsert_, 2, value);
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
-        report(LogLevel::Error, "cannot save %s = %lld to %s: %s", key.c_str(), static_cast<long long>(value),
-            path_.c_str(), sqlite3_errmsg(db_));
+        reportLost(key, value, sqlite3_errmsg(db_));
+        checkBatchLost();
         return;
     }
-    trace("save-commit", fields);
+    if (inTransaction_) {
+        batched_.emplace_back(key, value);
+        return;
+    }
+    trace("save-commit", saveFields(key, value));
 }
+
+void KeyValueStore::reportLost(const std::string& key, std::int64_t value, const char* error) {
+    report(LogLevel::Error, "cannot save %s = %lld to %s: %s", key.c_str(), static_cast<long long>(value),
+        path_.c_str(), error);
+}
+
+void KeyValueStore::checkBatchLost() {
+    if (!inTransaction_ || !sqlite3_get_autocommit(db_)) return;
+    inTransaction_ = false;
+    const std::string error = sqlite3_errmsg(db_);
+    for (const auto& [key, value] : batched_) reportLost(key, value, error.c_str());
+    batched_.clear();
+}
+
+void KeyValueStore::beginBatch() {
+    if (batchDepth_++ > 0 || !db_ || readOnly_) return;
+    // A transaction that cannot begin leaves each set committing on its own.
+    inTransaction_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void KeyValueStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    commitBatch();
+}
+
+void KeyValueStore::commitBatch() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    std::vector<std::pair<std::string, std::int64_t>> sets = std::move(batched_);
+    batched_.clear();
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (const auto& [key, value] : sets) trace("save-commit", saveFields(key, value));
+        return;
+    }
+    const std::string error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : sets) reportLost(key, value, error.c_str());
+}
+
+KeyValueStore::Batch::Batch() : Batch(*getInstance()) {}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(&store) { store_->beginBatch(); }
+
+KeyValueStore::Batch::~Batch() { store_->endBatch(); }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
@@ -391,6 +449,7 @@ void KeyValueStore::erase(const std::string& key) {
     sqlite3_reset(remove_);
     if (rc != SQLITE_DONE) {
         report(LogLevel::Error, "cannot erase %s from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        checkBatchLost();
     }
 }
 

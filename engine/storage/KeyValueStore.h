@@ -1,6 +1,7 @@
 #pragma once
 // Saved progress: integers and booleans by key, kept in one SQLite file in the save
-// directory. Every set is committed before it returns; reads come from a memory mirror.
+// directory. Every set is committed before it returns (a batch's sets when the batch ends);
+// reads come from a memory mirror.
 // docs/save-store.md describes the file and how damaged files are handled.
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
@@ -51,6 +52,24 @@ public:
     // Removes `key`, so reads return their default again.
     void erase(const std::string& key);
 
+    // While one is alive, the shared store's sets go into one transaction, committed when
+    // the outermost one ends: one write to the store's log for a burst of sets instead of
+    // one each. Each set is traced (save-begin) as it is made and acknowledged
+    // (save-commit) once the transaction is committed; a failed commit logs each set it
+    // lost, and the running game keeps the values, as after any failed set.
+    // The store must outlive the batch.
+    class Batch {
+    public:
+        Batch();  // on the process-wide store
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore* store_;
+    };
+
     // Full path of the store file.
     const std::string& path() const { return path_; }
     // False when the store could not open any file and keeps values in memory only.
@@ -71,6 +90,14 @@ private:
     void close();
     bool moveAside();
     void write(const std::string& key, std::int64_t value);
+    void beginBatch();
+    void endBatch();
+    // Commits the open batch's transaction and acknowledges its sets; logs those it lost.
+    void commitBatch();
+    // After a failed statement: when it rolled the batch's transaction back, logs the
+    // batch's earlier sets as lost too, and later sets commit one by one.
+    void checkBatchLost();
+    void reportLost(const std::string& key, std::int64_t value, const char* error);
     // A log line, or one kept in `heldLines_` while a worker opens the store.
     void report(LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
@@ -80,6 +107,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, std::int64_t> values_;
+    int batchDepth_ = 0;
+    bool inTransaction_ = false;  // a batch's transaction is open
+    std::vector<std::pair<std::string, std::int64_t>> batched_;  // its sets, in order
     std::vector<std::pair<LogLevel, std::string>>* heldLines_ = nullptr;
 
     KeyValueStore(const std::string& directory, std::vector<std::pair<LogLevel, std::string>>* heldLines);

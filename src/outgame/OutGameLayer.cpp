@@ -137,6 +137,8 @@ void OutGameLayer::initBG() {
         panel->setVisible(false);
     }
 
+    // The level cards draw each chapter's member on a first start: saved in one commit.
+    const bw::KeyValueStore::Batch saves;
     initTop();
     initCenter();
     initDown();

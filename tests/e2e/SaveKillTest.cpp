@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,38 +139,45 @@ TEST(SaveKill, EveryAcknowledgedSaveSurvivesTheGameBeingKilledAtRandomMoments) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own (status " << status
                                          << "); raise the script's flips";
 
-        // A set begun but not yet acknowledged may have landed or not, nothing else.
+        // Sets begun but not yet acknowledged (one, or a batch's) may have landed or not,
+        // nothing else; a commit acknowledges the oldest set begun for its key.
         int commits = 0;
-        std::string inFlightKey;
-        long long inFlightValue = 0;
+        std::vector<std::pair<std::string, long long>> inFlight;
         for (const std::string& line : trace.lines) {
             const std::string kind = e2e::field(line, "kind");
             if (kind != "save-begin" && kind != "save-commit") continue;
             const std::string key = e2e::field(line, "key");
             const long long value = std::stoll(e2e::field(line, "value"));
             if (kind == "save-begin") {
-                inFlightKey = key;
-                inFlightValue = value;
-            } else {
-                EXPECT_EQ(key, inFlightKey) << "a commit without its begin";
-                expected[key] = value;
-                inFlightKey.clear();
-                ++commits;
+                inFlight.emplace_back(key, value);
+                continue;
             }
+            auto begun = std::find_if(inFlight.begin(), inFlight.end(), [&](const auto& s) { return s.first == key; });
+            ASSERT_NE(begun, inFlight.end()) << "a commit without its begin: " << key;
+            EXPECT_EQ(begun->second, value) << key;
+            inFlight.erase(begun);
+            expected[key] = value;
+            ++commits;
         }
         if (commits > 0) ++killedAfterASave;
-        if (!inFlightKey.empty()) ++killedInFlight;
+        if (!inFlight.empty()) ++killedInFlight;
 
         ASSERT_EQ(integrityCheck(store), "ok");
         bw::KeyValueStore reopened(save);
         ASSERT_TRUE(reopened.isPersistent());
-        if (!inFlightKey.empty() && !expected.count(inFlightKey) && reopened.hasKey(inFlightKey)) {
-            EXPECT_EQ(reopened.getIntegerForKey(inFlightKey, -1), inFlightValue) << inFlightKey;
-            expected[inFlightKey] = inFlightValue;
+        auto landed = [&](const std::string& key, long long saved) {
+            return std::any_of(inFlight.begin(), inFlight.end(),
+                               [&](const auto& s) { return s.first == key && s.second == saved; });
+        };
+        for (const auto& [key, value] : inFlight) {
+            if (!expected.count(key) && reopened.hasKey(key)) {
+                EXPECT_TRUE(landed(key, reopened.getIntegerForKey(key, -1))) << key;
+                expected[key] = reopened.getIntegerForKey(key, -1);
+            }
         }
         for (auto& [key, value] : expected) {
             const long long saved = reopened.getIntegerForKey(key, -1);
-            if (key == inFlightKey && saved == inFlightValue) {
+            if (saved != value && landed(key, saved)) {
                 value = saved;
                 continue;
             }

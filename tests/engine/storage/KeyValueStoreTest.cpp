@@ -14,6 +14,7 @@
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +227,91 @@ TEST_F(KeyValueStoreTest, FailedWriteIsLoggedWithItsKeyAndPlayGoesOn) {
     KeyValueStore store(saveDir());
     EXPECT_FALSE(store.hasKey("SAVE_GOLD"));
     EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 0), 3);
+}
+
+// The save lines of the trace, as "save-begin KEY" / "save-commit KEY".
+std::vector<std::string> saveLines() {
+    std::vector<std::string> lines;
+    for (const TraceEvent& e : Trace::getInstance()->events()) {
+        if (e.kind != "save-begin" && e.kind != "save-commit") continue;
+        const size_t at = e.line.find("\"key\":\"") + 7;
+        lines.push_back(e.kind + " " + e.line.substr(at, e.line.find('"', at) - at));
+    }
+    return lines;
+}
+
+// What another connection sees in the file: the committed values only.
+int committedValue(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(KeyValueStoreTest, ABatchCommitsItsSetsTogetherWhenTheOutermostBatchEnds) {
+    KeyValueStore store(saveDir());
+    {
+        KeyValueStore::Batch outer(store);
+        store.setIntegerForKey("SAVE_CHAPTER_MEMBER_1", 4);
+        {
+            KeyValueStore::Batch inner(store);
+            store.setIntegerForKey("SAVE_CHAPTER_MEMBER_2", 7);
+        }
+        store.setIntegerForKey("SAVE_CHAPTER_MEMBER_1", 5);
+        EXPECT_EQ(store.getIntegerForKey("SAVE_CHAPTER_MEMBER_1", 0), 5) << "reads see the batch's sets at once";
+        EXPECT_EQ(committedValue(dbPath(), "SAVE_CHAPTER_MEMBER_2"), -1) << "nothing is committed before the end";
+    }
+    EXPECT_EQ(committedValue(dbPath(), "SAVE_CHAPTER_MEMBER_1"), 5);
+    EXPECT_EQ(committedValue(dbPath(), "SAVE_CHAPTER_MEMBER_2"), 7);
+    store.setIntegerForKey("SAVE_GOLD", 1);  // after the batch: committed at once again
+    EXPECT_EQ(committedValue(dbPath(), "SAVE_GOLD"), 1);
+    EXPECT_EQ(saveLines(), (std::vector<std::string>{
+                               "save-begin SAVE_CHAPTER_MEMBER_1", "save-begin SAVE_CHAPTER_MEMBER_2",
+                               "save-begin SAVE_CHAPTER_MEMBER_1", "save-commit SAVE_CHAPTER_MEMBER_1",
+                               "save-commit SAVE_CHAPTER_MEMBER_2", "save-commit SAVE_CHAPTER_MEMBER_1",
+                               "save-begin SAVE_GOLD", "save-commit SAVE_GOLD"}));
+}
+
+TEST_F(KeyValueStoreTest, AFailedSetInABatchLosesOnlyWhatTheFailureRolledBack) {
+    // A trigger refuses one key: RAISE(ABORT) undoes that statement only, RAISE(ROLLBACK)
+    // the whole transaction, so the batch's earlier sets are lost too and said so.
+    struct Case {
+        const char* raise;
+        bool earlierKept;
+    };
+    for (const Case& c : {Case{"ABORT", true}, Case{"ROLLBACK", false}}) {
+        SCOPED_TRACE(c.raise);
+        fs::remove_all(saveDir());
+        fs::create_directories(saveDir());
+        writeRawDatabase(dbPath(), std::string("CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                                               "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'SAVE_GOLD' "
+                                               "BEGIN SELECT RAISE(") +
+                                       c.raise + ", 'disk says no'); END;");
+        LogCapture logs;
+        {
+            KeyValueStore store(saveDir());
+            KeyValueStore::Batch batch(store);
+            store.setIntegerForKey("SAVE_HINT", 3);
+            store.setIntegerForKey("SAVE_GOLD", 500);
+            store.setIntegerForKey("SAVE_LEVEL", 9);
+            EXPECT_EQ(store.getIntegerForKey("SAVE_HINT", 0), 3) << "the running game still sees the values";
+        }
+        EXPECT_EQ(logs.count("SAVE_GOLD"), 1);
+        EXPECT_EQ(logs.count("cannot save SAVE_HINT = 3"), c.earlierKept ? 0 : 1);
+        EXPECT_EQ(logs.count("SAVE_LEVEL"), 0);
+        KeyValueStore store(saveDir());
+        EXPECT_FALSE(store.hasKey("SAVE_GOLD"));
+        EXPECT_EQ(store.hasKey("SAVE_HINT"), c.earlierKept);
+        EXPECT_EQ(store.getIntegerForKey("SAVE_LEVEL", 0), 9) << "later sets are saved";
+    }
 }
 
 TEST_F(KeyValueStoreTest, LayoutOfLaterVersionsWithOptionalColumnsIsKept) {
