@@ -1,16 +1,10 @@
 // Loaded skeleton file pairs, shared until the world is reset, and pairs being read on
 // worker threads ahead of their first use.
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <list>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "engine/base/BackgroundJobs.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -57,14 +51,12 @@ std::shared_ptr<const SkeletonData> load(const std::string& jsonFile, const std:
 // A pair to read and parse ahead, from the files' real paths (found on the main thread:
 // the search paths are not the worker's to read). The lines the parse logs are kept for the
 // thread that takes the result.
-struct Prefetch {
-    enum class State { Queued, Running, Done };
+struct Prefetch : BackgroundJob {
     std::string jsonFile, atlasFile, jsonPath, atlasPath;
-    State state = State::Queued;
     std::shared_ptr<const SkeletonData> data;  // stays null when a file could not be read
     std::vector<LogLine> lines;
 
-    void run() {
+    void run() override {
         LogToLines keep(lines);
         auto atlasText = readFile(atlasPath);
         auto jsonText = readFile(jsonPath);
@@ -73,109 +65,26 @@ struct Prefetch {
     }
 };
 
-// Up to two worker threads parse the queued pairs in order (two, so that the first pair
-// the scene needs and the next are parsed side by side); each ends when the queue is empty.
-class Prefetcher {
-public:
-    ~Prefetcher() { stop(); }
-
-    // False when no thread could be started (the pair is then loaded when first used).
-    bool add(std::shared_ptr<Prefetch> job) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(job));
-        if (running_ == kWorkers) return true;
-        // Threads that have finished their last job are done with; join them before another starts.
-        workers_.remove_if([](Worker& w) {
-            if (w.finished) w.thread.join();
-            return w.finished;
-        });
-        Worker& worker = workers_.emplace_back();
-        try {
-            worker.thread = std::thread([this, &worker] { work(worker); });
-        } catch (const std::system_error& e) {
-            workers_.pop_back();
-            if (running_ > 0) return true;  // a running worker takes the job
-            log(LogLevel::Warn, "skeleton %s: no thread to read it ahead (%s); it is read when first used",
-                queue_.back()->jsonFile.c_str(), e.what());
-            queue_.pop_back();
-            return false;
-        }
-        ++running_;
-        return true;
-    }
-
-    // The job's data with its lines written, once parsed; a job not started yet is taken
-    // off the queue and gives nullptr, to be loaded by the caller.
-    std::shared_ptr<const SkeletonData> take(Prefetch& job) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (job.state == Prefetch::State::Queued) {
-            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& q) { return q.get() == &job; });
-            if (it != queue_.end()) queue_.erase(it);
-            return nullptr;
-        }
-        done_.wait(lock, [&] { return job.state == Prefetch::State::Done; });
-        lock.unlock();
-        // The result stands only for the files the names lead to now.
-        FileUtils* files = FileUtils::getInstance();
-        if (!job.data || files->fullPathForFilename(job.jsonFile) != job.jsonPath ||
-            files->fullPathForFilename(job.atlasFile) != job.atlasPath)
-            return nullptr;
-        writeLogLines(job.lines);
-        return job.data;
-    }
-
-    void waitUntilIdle() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return running_ == 0; });
-    }
-
-    // Drops the queue and waits for the jobs in hand (a quit or a reset does not cut them off).
-    void stop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        queue_.clear();
-        std::list<Worker> workers = std::move(workers_);
-        workers_.clear();
-        lock.unlock();
-        for (Worker& w : workers) w.thread.join();
-    }
-
-private:
-    static constexpr int kWorkers = 2;
-
-    struct Worker {
-        std::thread thread;
-        bool finished = false;
-    };
-
-    void work(Worker& self) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!queue_.empty()) {
-            std::shared_ptr<Prefetch> job = std::move(queue_.front());
-            queue_.pop_front();
-            job->state = Prefetch::State::Running;
-            lock.unlock();
-            job->run();
-            lock.lock();
-            job->state = Prefetch::State::Done;
-            done_.notify_all();
-        }
-        --running_;
-        self.finished = true;
-        done_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::deque<std::shared_ptr<Prefetch>> queue_;
-    int running_ = 0;
-    std::list<Worker> workers_;  // a list: each thread keeps a reference to its entry
-};
+// The job's data with its lines written, once parsed; a job not started yet is taken off
+// the queue and gives nullptr, to be loaded by the caller.
+std::shared_ptr<const SkeletonData> take(BackgroundJobs& workers, Prefetch& job) {
+    if (!workers.take(job)) return nullptr;
+    // The result stands only for the files the names lead to now.
+    FileUtils* files = FileUtils::getInstance();
+    if (!job.data || files->fullPathForFilename(job.jsonFile) != job.jsonPath ||
+        files->fullPathForFilename(job.atlasFile) != job.atlasPath)
+        return nullptr;
+    writeLogLines(job.lines);
+    return job.data;
+}
 
 struct Cache {
     // By "json|atlas", failures included, so each pair is read and reported once per world.
     std::map<std::string, std::shared_ptr<const SkeletonData>> loaded;
     std::map<std::string, std::shared_ptr<Prefetch>> pending;
-    Prefetcher prefetcher;  // last: at exit it stops before the rest goes
+    // Two workers, so that the first pair the scene needs and the next are parsed side by
+    // side. Last: at exit it stops before the rest goes.
+    BackgroundJobs prefetcher{2};
 };
 
 Cache& cache() {
@@ -206,7 +115,7 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile
     if (auto p = c.pending.find(key); p != c.pending.end()) {
         std::shared_ptr<Prefetch> job = std::move(p->second);
         c.pending.erase(p);
-        data = c.prefetcher.take(*job);
+        data = take(c.prefetcher, *job);
     }
     if (!data) data = load(jsonFile, atlasFile);
     c.loaded.emplace(std::move(key), data);
@@ -226,7 +135,13 @@ void prefetchSkeletonData(const std::string& jsonFile, const std::string& atlasF
     job->atlasFile = atlasFile;
     job->jsonPath = std::move(jsonPath);
     job->atlasPath = std::move(atlasPath);
-    if (c.prefetcher.add(job)) c.pending.emplace(std::move(key), std::move(job));
+    std::string whyNot;
+    if (c.prefetcher.add(job, whyNot)) {
+        c.pending.emplace(std::move(key), std::move(job));
+    } else {
+        log(LogLevel::Warn, "skeleton %s: no thread to read it ahead (%s); it is read when first used",
+            jsonFile.c_str(), whyNot.c_str());
+    }
 }
 
 void waitForSkeletonPrefetches() { cache().prefetcher.waitUntilIdle(); }
