@@ -24,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/sceneio/NodeProperties.h"
+#include "engine/sceneio/ParsedScene.h"
 #include "engine/scene/Node.h"
 
 namespace bw {
@@ -181,6 +182,16 @@ void logParseError(const std::string& sourceName, const rapidjson::ParseResult& 
         rapidjson::GetParseError_En(result.Code()));
 }
 
+// The scene of a document parseInPlace() filled in, nested `depth` deep (not -1).
+std::unique_ptr<Node> buildParsed(const SceneDocument& doc, const rapidjson::ParseResult& result, int depth,
+                                  const std::string& sourceName) {
+    if (result.IsError()) {
+        logParseError(sourceName, result);
+        return nullptr;
+    }
+    return buildTree(doc, depth > kJsonDepthOfCappedTree, sourceName);
+}
+
 // The scene of an untouched `text`, read iteratively: deep nesting cannot run this reader
 // off the stack.
 std::unique_ptr<Node> loadIteratively(std::string_view text, const std::string& sourceName) {
@@ -245,11 +256,7 @@ std::unique_ptr<Node> loadInPlace(char* text, char* pool, const std::string& sou
         needsCopy = true;
         return nullptr;
     }
-    if (result.IsError()) {
-        logParseError(sourceName, result);
-        return nullptr;
-    }
-    return buildTree(doc, depth > kJsonDepthOfCappedTree, sourceName);
+    return buildParsed(doc, result, depth, sourceName);
 }
 
 // The whole file at `path` into the start of `bytes`, followed by a NUL and at least
@@ -322,6 +329,50 @@ private:
 
 }  // namespace
 
+// A parse of its own: its own text and memory (the reused LoadBuffers are the loads'), made
+// on whichever thread reads the file ahead. The document's values and parse stack share one
+// block sized from the file, instead of a fresh chunk of the pool's default size each.
+struct ParsedScene::Parse {
+    // The parse stack seldom holds more than a few hundred values; it grows when it must.
+    static constexpr size_t kStackBytes = 8 * 1024;
+
+    std::string text;
+    std::unique_ptr<char[]> pool;
+    std::optional<rapidjson::MemoryPoolAllocator<>> values, stack;
+    std::optional<SceneDocument> doc;
+    rapidjson::ParseResult result;
+    int depth = -1;  // stays -1 when the file could not be read or nests too deep
+
+    void run(const std::string& path) {
+        size_t length = 0;
+        if (!readWholeFile(path, text, length)) return;
+        // The values take a little more room than the text they point into.
+        const size_t valueBytes = (length + length / 2 + 1024) & ~size_t{7};
+        pool.reset(new char[valueBytes + kStackBytes]);
+        values.emplace(pool.get(), valueBytes);
+        stack.emplace(pool.get() + valueBytes, kStackBytes);
+        doc.emplace(&*values, kStackBytes / 2, &*stack);
+        depth = parseInPlace(text.data(), *doc, result);
+    }
+};
+
+ParsedScene::ParsedScene(std::string path) : path_(std::move(path)), parse_(std::make_unique<Parse>()) {
+    parse_->run(path_);
+}
+
+ParsedScene::~ParsedScene() = default;
+
+bool ParsedScene::usable() const { return parse_->depth >= 0; }
+
+std::unique_ptr<Node> ParsedScene::build(const std::string& name) {
+    return buildParsed(*parse_->doc, parse_->result, parse_->depth, name);
+}
+
+std::string findSceneFile(const std::string& name) {
+    bool remembered = false;
+    return ScenePaths::instance().find(name, remembered);
+}
+
 std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::string& sourceName) {
     std::string text(json.size() + 1 + kTextPadding, '\0');
     std::copy(json.begin(), json.end(), text.begin());
@@ -333,10 +384,12 @@ std::unique_ptr<Node> loadSceneFromString(const std::string& json, const std::st
 std::unique_ptr<Node> loadSceneFile(const std::string& name) {
     bool remembered = false;
     const std::string path = ScenePaths::instance().find(name, remembered);
+    std::unique_ptr<ParsedScene> prefetched = takePrefetchedScene(name, path);
     if (path.empty()) {
         log(LogLevel::Error, "scene file not found: %s", name.c_str());
         return nullptr;
     }
+    if (prefetched && prefetched->usable()) return prefetched->build(name);
     bool unreadable = false;
     std::unique_ptr<Node> root;
     if (LoadBuffers* buffers = LoadBuffers::acquire()) {

@@ -15,7 +15,9 @@
 #include "engine/device/Device.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/PictureHeaders.h"
+#include "engine/sceneio/ScenePrefetch.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "scene/GameScene.h"
 #include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
 
@@ -56,11 +58,13 @@ bool GameApp::applicationDidFinishLaunching() {
 
     // The launch view shows the nine files coming in; the first scene replaces it.
     director->runWithScene(LaunchView::create());
-    // The game scene's skeleton files are parsed on worker threads while the data comes in,
-    // from the first frame on (queued ahead of the data's replies), instead of on the main
-    // thread as the scene is built. A start that ends on the launch view starts no thread.
+    // The game scene's skeleton and scene files are parsed on worker threads while the data
+    // comes in, from the first frame on (queued ahead of the data's replies), instead of on
+    // the main thread as the scene is built. A start that ends on the launch view starts no
+    // thread.
     bw::EngineLoop::getInstance()->runOnMainThread([] {
         for (const auto& files : kSceneSkeletons) bw::prefetchSkeletonData(files[0], files[1]);
+        bw::prefetchSceneFiles(GameScene::sceneFiles());
     });
     NetworkManager* network = NetworkManager::getInstance();
     for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));

@@ -38,6 +38,14 @@ bw::Node* findNode(const bw::Node* root, const char* name) {
 
 }  // namespace
 
+std::span<const std::string> GameScene::sceneFiles() {
+    static const std::string files[] = {kSceneFile,          "csb/NodeLevelList.csb", "csb/Pause.csb",
+                                        "csb/Continue.csb",  "csb/Completed.csb",     "csb/Upgrade.csb",
+                                        "csb/Graduation.csb", "csb/NewMember.csb",    "csb/Sns.csb",
+                                        kToastFile};
+    return files;
+}
+
 GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
 

@@ -5,6 +5,8 @@
 //
 // Layers reach each other through getCharacter(), getOutGame() and getInGame().
 #include <memory>
+#include <span>
+#include <string>
 
 #include "engine/scene/Scene.h"
 
@@ -28,6 +30,9 @@ public:
     // Builds everything in order (stage, layers, lottery, toast), opens the menu and
     // starts the music.
     bool init();
+    // The scene files init() loads, in that order: the scene's own tree first, then the level
+    // card, the seven play-screen panels and the toast.
+    static std::span<const std::string> sceneFiles();
     // Per-frame hook; the game's timing lives in action chains, so it does nothing.
     void update(float dt) override;
 
