@@ -8,6 +8,7 @@
 #include "engine/base/LiveHandles.h"
 #include "engine/base/Log.h"
 #include "engine/base/Sanitizers.h"
+#include "engine/base/SharedName.h"
 
 namespace bw {
 namespace {
@@ -103,7 +104,12 @@ void destroyRemovedNodes() {
     }
 }
 
-Node::Node() : orderOfArrival_(nextArrival++) {}
+Node::Node() : orderOfArrival_(nextArrival++) {
+    static const std::string* const noName = sharedName({});
+    name_ = noName;
+}
+
+void Node::setName(std::string_view name) { name_ = sharedName(name); }
 
 Node::~Node() {
     ++treeVersion;
@@ -190,7 +196,7 @@ Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder) {
 Node* Node::addOwnChild(std::unique_ptr<Node> child, int localZOrder) {
     if (!child) return nullptr;
     if (child->parent_) {
-        log(LogLevel::Error, "node '%s' already has a parent", child->name_.c_str());
+        log(LogLevel::Error, "node '%s' already has a parent", child->name_->c_str());
         return nullptr;
     }
     Node* raw = child.get();
@@ -228,7 +234,7 @@ bool sameName(const std::string& a, std::string_view b) {
 
 Node* Node::getChildByName(std::string_view name) const {
     for (const auto& c : contentHost()->children_) {
-        if (sameName(c->name_, name)) return c.get();
+        if (sameName(*c->name_, name)) return c.get();
     }
     return nullptr;
 }
@@ -254,7 +260,7 @@ Node* Node::getChildByPath(std::string_view path) const {
 
 Node* Node::findDescendant(std::string_view name) const {
     for (const auto& c : children_) {
-        if (sameName(c->name_, name)) return c.get();
+        if (sameName(*c->name_, name)) return c.get();
         if (Node* found = c->findDescendant(name)) return found;
     }
     return nullptr;

@@ -61,8 +61,10 @@ public:
     virtual const char* kind() const { return "Node"; }
 
     // Identity.
-    const std::string& getName() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // Names are shared: a scene's nodes use a few hundred names between them, so a node
+    // holds a pointer, and a copy copies that.
+    const std::string& getName() const { return *name_; }
+    void setName(std::string_view name);
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -259,7 +261,7 @@ private:
 
     // Laid out so that the small fields share words: a scene has thousands of nodes, and
     // each cache line a node spans costs on every build and walk.
-    std::string name_;
+    const std::string* name_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;

@@ -417,8 +417,8 @@ std::unique_ptr<Node> build(const rapidjson::Value& object, const NodePathLink* 
     if (const rapidjson::Value* found = p.find("name"); found && found->IsString()) {
         link.name = found->GetString();  // up to a NUL, as the path always read it
     }
-    std::string name;
-    p.readString("name", name);
+    std::string_view name;
+    p.readStringView("name", name);
 
     std::string kindText;
     std::string_view kindName = "Node";
@@ -433,7 +433,7 @@ std::unique_ptr<Node> build(const rapidjson::Value& object, const NodePathLink* 
         entry = &kinds.lookup("Node");
     }
     std::unique_ptr<Node> node = entry->kind->create(p);
-    node->setName(std::move(name));
+    node->setName(name);
 
     // Base kinds read first: a widget's own size rule may then override a node's.
     Node* childParent = node.get();

@@ -1,5 +1,7 @@
 // The level list: one card per chapter in a scroll list, with progress, locks and one
 // button per level numbered across the whole game.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,18 +31,27 @@ constexpr float kButtonColumn = 240, kButtonRow = 218;
 
 std::string cardName(int c) { return "List_" + std::to_string(c); }
 
-// "%02d" without a formatter: the names are made for every level button twice per build.
-std::string twoDigits(int v) {
-    if (v >= 0 && v < 100) return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-    return std::to_string(v);
-}
+// "Button_Level_%02d_%02d" without a formatter or the heap: the names are made for every
+// level button, to name it and to find it again.
+class LevelButtonName {
+public:
+    LevelButtonName(int c, int j) {
+        constexpr std::string_view prefix = "Button_Level_";
+        end_ = std::copy(prefix.begin(), prefix.end(), text_);
+        twoDigits(c);
+        *end_++ = '_';
+        twoDigits(j);
+    }
+    operator std::string_view() const { return {text_, static_cast<size_t>(end_ - text_)}; }
 
-std::string levelButtonName(int c, int j) {
-    std::string name;
-    name.reserve(18);
-    name.append("Button_Level_").append(twoDigits(c)).append(1, '_').append(twoDigits(j));
-    return name;
-}
+private:
+    void twoDigits(int v) {
+        if (v >= 0 && v < 10) *end_++ = '0';
+        end_ = std::to_chars(end_, text_ + sizeof text_, v).ptr;
+    }
+    char text_[48];
+    char* end_;
+};
 
 std::string text(const std::string& key) { return ZoTextManager::getInstance()->getStringForKey(key); }
 
@@ -146,7 +157,7 @@ void OutGameLayer::initLevel() {
             for (int j = 0; j < levels; ++j) {
                 std::unique_ptr<bw::Button> button = templateButton->clone();
                 button->setPosition((j % 4) * kButtonColumn + 127.5f, (j / 4) * -kButtonRow + 354);
-                button->setName(levelButtonName(c, j));
+                button->setName(LevelButtonName(c, j));
                 button->setVisible(true);
                 bw::Button* added = chapter->addChild(std::move(button));
                 listen(added);
@@ -240,7 +251,7 @@ void OutGameLayer::showLevel(bool show) {
 
         if (bw::Node* templateButton = chapter->getChildByName("Button_Level")) templateButton->setVisible(false);
         for (int j = 0; j < levels; ++j) {
-            auto* button = bw::nodeCast<bw::Button>(chapter->getChildByName(levelButtonName(c, j)));
+            auto* button = bw::nodeCast<bw::Button>(chapter->getChildByName(LevelButtonName(c, j)));
             if (!button) continue;
             button->loadTextures("ui/levels/levels_clear.png", "ui/levels/levels_clear.png", "ui/levels/levels_lock.png");
             auto* label = bw::nodeCast<bw::Text>(button->getChildByName("Text"));
