@@ -56,7 +56,7 @@ protected:
 
 private:
     struct Picture {
-        const std::string* name = sharedPictureName({});
+        const std::string* name = noPictureName();
         Texture* texture = nullptr;
     };
     void load(Picture& picture, const std::string& file);

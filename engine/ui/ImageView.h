@@ -40,7 +40,7 @@ protected:
 private:
     void adaptToTexture();
 
-    const std::string* textureName_ = sharedPictureName({});
+    const std::string* textureName_ = noPictureName();
     Texture* texture_ = nullptr;
     bool customSize_ = false;
 };

@@ -37,7 +37,7 @@ protected:
     void copyPropertiesTo(Node& target) const override;
 
 private:
-    const std::string* textureName_ = sharedPictureName({});
+    const std::string* textureName_ = noPictureName();
     Texture* texture_ = nullptr;
     float percent_ = 0;
     LoadingBarDirection direction_ = LoadingBarDirection::LeftToRight;

@@ -7,5 +7,10 @@ namespace bw {
 
 // The shared copy of `file`; it lives as long as the program (names are few and short).
 const std::string* sharedPictureName(const std::string& file);
+// The shared empty name (no picture), without a look-up: every new widget starts with it.
+inline const std::string* noPictureName() {
+    static const std::string* const none = sharedPictureName({});
+    return none;
+}
 
 }  // namespace bw
