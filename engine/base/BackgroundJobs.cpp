@@ -70,4 +70,10 @@ void BackgroundJobs::work(Worker& self) {
     done_.notify_all();
 }
 
+BackgroundJobs& prefetchWorkers() {
+    // Two, so that the first file the game scene needs and the next are parsed side by side.
+    static BackgroundJobs workers(2);
+    return workers;
+}
+
 }  // namespace bw

@@ -62,4 +62,10 @@ private:
     std::list<Worker> workers_;  // a list: each thread keeps a reference to its entry
 };
 
+// The two workers that read files ahead for the engine's caches (skeleton and scene files):
+// one set for all of them, so reading ahead adds no thread per kind of file and its jobs run
+// in the order they were asked for. Main thread only, like the caches. A parse still running
+// at exit is waited for, not cut off.
+BackgroundJobs& prefetchWorkers();
+
 }  // namespace bw

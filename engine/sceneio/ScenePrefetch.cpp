@@ -21,14 +21,12 @@ struct Prefetch : BackgroundJob {
 };
 
 struct Prefetches {
+    // First: made before the table, so it outlives it at exit.
+    BackgroundJobs& workers = prefetchWorkers();
     std::unordered_map<std::string, std::shared_ptr<Prefetch>> pending;  // by content name
-    // One worker: the scene files are small, and the first is needed before a second
-    // worker would have started.
-    BackgroundJobs workers{1};  // last: at exit it stops before the rest goes
 };
 
 Prefetches& prefetches() {
-    // Torn down at exit like any static: a parse still running is waited for, not cut off.
     static Prefetches prefetches;
     static bool registered = [] {
         registerReset("scene prefetches", [] {

@@ -79,16 +79,14 @@ std::shared_ptr<const SkeletonData> take(BackgroundJobs& workers, Prefetch& job)
 }
 
 struct Cache {
+    // First: made before the cache, so it outlives it at exit.
+    BackgroundJobs& prefetcher = prefetchWorkers();
     // By "json|atlas", failures included, so each pair is read and reported once per world.
     std::map<std::string, std::shared_ptr<const SkeletonData>> loaded;
     std::map<std::string, std::shared_ptr<Prefetch>> pending;
-    // Two workers, so that the first pair the scene needs and the next are parsed side by
-    // side. Last: at exit it stops before the rest goes.
-    BackgroundJobs prefetcher{2};
 };
 
 Cache& cache() {
-    // Torn down at exit like any static: a parse still running is waited for, not cut off.
     static Cache cache;
     static bool registered = [] {
         registerReset("SkeletonDataCache", [] {

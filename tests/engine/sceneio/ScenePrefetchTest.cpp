@@ -110,7 +110,9 @@ TEST_F(ScenePrefetchTest, APrefetchedFileBuildsTheTreeAndLogsTheLinesOfALoadWith
         SCOPED_TRACE(c.what);
         const std::string name = "csb/Case.csb";
         std::remove((dir + "/" + name).c_str());
-        if (!c.text.empty()) ASSERT_TRUE(writeFile(dir + "/" + name, c.text));
+        if (!c.text.empty()) {
+            ASSERT_TRUE(writeFile(dir + "/" + name, c.text));
+        }
         lines.clear();
         const std::string plain = describeTree(loadSceneFile(name));
         const std::vector<std::string> plainLines = lines;
