@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <deque>
 #include <vector>
 
 namespace bw {
@@ -40,7 +40,8 @@ uint64_t hashName(std::string_view name) {
 }
 
 // Every name once, found by an open-addressed table of their hashes. The strings are held
-// apart from the table, so their addresses stay put when it grows.
+// apart from the table (a deque never moves what it holds), so their addresses stay put
+// when it grows.
 class NameTable {
 public:
     const std::string* find(std::string_view name) {
@@ -65,8 +66,8 @@ private:
     };
 
     const std::string* place(Slot& slot, uint64_t h, std::string_view name) {
-        names_.push_back(std::make_unique<const std::string>(name));
-        slot = {h, names_.back().get()};
+        names_.emplace_back(name);
+        slot = {h, &names_.back()};
         ++count_;
         return slot.name;
     }
@@ -90,7 +91,9 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(1024);
     size_t mask_ = 1023;
     size_t count_ = 0;
-    std::vector<std::unique_ptr<const std::string>> names_;
+    // In the order they came: a scene names its nodes in the same order every time it is
+    // built, so its look-ups walk these in order.
+    std::deque<std::string> names_;
 };
 
 }  // namespace
