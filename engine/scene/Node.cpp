@@ -510,8 +510,22 @@ void Node::copyPropertiesTo(Node& target) const {
 std::unique_ptr<Node> Node::clone() const {
     std::unique_ptr<Node> copy = newInstance();
     copyPropertiesTo(*copy);
-    copy->children_.reserve(children_.size());
-    for (const auto& c : children_) copy->addOwnChild(c->clone(), c->localZOrder_);
+    if (children_.empty()) return copy;
+    copy->children_.reserve(copy->children_.size() + children_.size());
+    if (!copy->children_.empty()) {
+        // A kind that makes children of its own: each copy takes its place among them.
+        for (const auto& c : children_) copy->addOwnChild(c->clone(), c->localZOrder_);
+        return copy;
+    }
+    // The copies arrive in drawing order with their z-orders, into a node that has no
+    // children and is not running: each goes last, as addOwnChild would put it.
+    for (const auto& c : children_) {
+        std::unique_ptr<Node> child = c->clone();
+        child->parent_ = copy.get();
+        child->orderOfArrival_ = nextArrival++;
+        ++treeVersion;
+        copy->children_.push_back(std::move(child));
+    }
     return copy;
 }
 

@@ -2,6 +2,9 @@
 // schedules, the z rule of addChild and the typed lookup.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/FindChild.h"
@@ -93,7 +96,17 @@ TEST_F(NodeTree, CloneCopiesPropertiesAndChildrenButNotActions) {
     root->setRotation(30);
     root->setOpacity(100);
     root->addChild(named("inner"));
+    // Drawing order by z, ties in the order of addition: the copy keeps it.
+    root->addChild(named("front_a", 2));
+    root->addChild(named("back", -1));
+    root->addChild(named("front_b", 2));
     auto copy = root->clone();
+    std::vector<std::string> order;
+    for (Node* c : copy->getChildren()) {
+        order.push_back(c->getName());
+        EXPECT_EQ(c->getParent(), copy.get());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "inner", "front_a", "front_b"}));
     EXPECT_EQ(copy->getName(), "off_0");
     EXPECT_EQ(copy->getPosition(), Vec2(5, 6));
     EXPECT_EQ(copy->getRotation(), 30);
