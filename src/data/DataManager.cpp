@@ -206,11 +206,12 @@ int DataManager::getChapterMemberIndex(int chapter) {
                 saved);
     }
 
-    auto usedBefore = [&](int member) {
-        for (int i = 1; i < chapter; ++i) {
-            if (readInt(numberedKey(kChapterMember, i), -1) == member) return true;
-        }
-        return false;
+    // The members the earlier chapters drew, read once rather than for every candidate.
+    std::vector<int> earlier;
+    earlier.reserve(static_cast<size_t>(chapter - 1));
+    for (int i = 1; i < chapter; ++i) earlier.push_back(readInt(numberedKey(kChapterMember, i), -1));
+    auto usedBefore = [&earlier](int member) {
+        return std::find(earlier.begin(), earlier.end(), member) != earlier.end();
     };
 
     // The chapter's weighted candidate lists, when it has usable ones.
