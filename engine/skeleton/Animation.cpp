@@ -56,8 +56,8 @@ void Animation::apply(Skeleton& skeleton, float time) const {
         if (i < 0) continue;
         Slot& slot = slots[tl.slot];
         const std::string& name = tl.names[i];
-        if (slot.attachmentName_ == name) continue;
-        slot.attachmentName_ = name;
+        if (slot.attachmentName() == name) continue;
+        slot.attachmentName_ = &name;
         slot.attachment_ = name.empty() ? nullptr : data.findAttachment(skeleton.getSkinIndex(), tl.slot, name);
     }
     for (const ColorTimeline& tl : colorTimelines) {

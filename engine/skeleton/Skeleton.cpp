@@ -41,11 +41,7 @@ void IkConstraint::setBendPositive(bool positive) {
 void Slot::setAttachment(const RegionAttachment* attachment) {
     skeleton_->applyPendingPose();
     attachment_ = attachment;
-    if (attachment) {
-        attachmentName_ = attachment->name;
-    } else {
-        attachmentName_.clear();
-    }
+    attachmentName_ = attachment ? &attachment->name : nullptr;
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -71,8 +67,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         slot.bone_ = &bones_[sd.bone];
         slot.color_ = slot.setupColor_ = sd.color;
         if (!sd.attachment.empty()) {
-            slot.attachmentName_ = sd.attachment;
-            slot.attachment_ = d.findAttachment(skin_, static_cast<int>(i), slot.attachmentName_);
+            slot.attachmentName_ = &sd.attachment;
+            slot.attachment_ = d.findAttachment(skin_, static_cast<int>(i), sd.attachment);
         }
     }
     ik_.resize(d.ikConstraints.size());
@@ -120,8 +116,8 @@ bool Skeleton::setSkin(const std::string& name) {
     skin_ = i;
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& slot = slots_[s];
-        if (!slot.attachmentName_.empty())
-            slot.attachment_ = data_->findAttachment(skin_, static_cast<int>(s), slot.attachmentName_);
+        if (!slot.attachmentName().empty())
+            slot.attachment_ = data_->findAttachment(skin_, static_cast<int>(s), slot.attachmentName());
     }
     return true;
 }
@@ -169,10 +165,9 @@ void Skeleton::setSlotsToSetupPose() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         slot.color_ = slot.setupColor_ = slot.data_->color;
-        slot.attachmentName_ = slot.data_->attachment;
-        slot.attachment_ = slot.attachmentName_.empty()
-                               ? nullptr
-                               : data_->findAttachment(skin_, static_cast<int>(i), slot.attachmentName_);
+        const std::string& name = slot.data_->attachment;
+        slot.attachmentName_ = &name;
+        slot.attachment_ = name.empty() ? nullptr : data_->findAttachment(skin_, static_cast<int>(i), name);
     }
 }
 

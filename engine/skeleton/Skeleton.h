@@ -109,7 +109,10 @@ private:
     const SlotData* data_ = nullptr;
     Bone* bone_ = nullptr;
     const RegionAttachment* attachment_ = nullptr;
-    std::string attachmentName_;
+    // The shown attachment's name, a string of the skeleton's data (its setup pose, a skin
+    // or an animation key); null when none is shown.
+    const std::string* attachmentName_ = nullptr;
+    const std::string& attachmentName() const;
     Color4B color_, setupColor_;
 };
 
@@ -233,9 +236,14 @@ inline const RegionAttachment* Slot::getAttachment() const {
     return attachment_;
 }
 
+inline const std::string& Slot::attachmentName() const {
+    static const std::string none;
+    return attachmentName_ ? *attachmentName_ : none;
+}
+
 inline const std::string& Slot::getAttachmentName() const {
     skeleton_->applyPendingPose();
-    return attachmentName_;
+    return attachmentName();
 }
 
 inline Color4B Slot::getColor() const {
