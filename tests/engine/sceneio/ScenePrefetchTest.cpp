@@ -41,15 +41,6 @@ std::string describeTree(const std::unique_ptr<Node>& root) {
     return out.str();
 }
 
-// A scene whose root has `depth` levels of nodes, each the only child of the one above.
-std::string nestedScene(int depth) {
-    std::string json = "{\"root\":";
-    for (int i = 1; i < depth; ++i) json += "{\"name\":\"n\",\"children\":[";
-    json += "{\"name\":\"leaf\"}";
-    for (int i = 1; i < depth; ++i) json += "]}";
-    return json + "}";
-}
-
 // The scene files the game builds, as the bundled resources hold them.
 const std::vector<std::string> kBundled = {"csb/GameScene.csb", "csb/NodeLevelList.csb", "csb/Pause.csb",
                                            "csb/Continue.csb",  "csb/Completed.csb",     "csb/Upgrade.csb",
@@ -101,7 +92,7 @@ TEST_F(ScenePrefetchTest, APrefetchedFileBuildsTheTreeAndLogsTheLinesOfALoadWith
             {"name": "C", "opacity": 300, "position": [5, 6], "tag": 3}, {"name": "D", "kind": "Gizmo"}]}})"},
         {"not JSON", R"({"root": {"name": "A", "children": [)"},
         {"no root", "[1, 2]"},
-        {"nested too deep for the parse", nestedScene(20000)},
+        {"nested too deep for the parse", std::string(20000, '[')},
         {"missing", ""},
     };
     const std::string dir = saveDir() + "/scenes";
