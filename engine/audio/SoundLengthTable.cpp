@@ -45,40 +45,63 @@ std::optional<std::string> readWhole(const std::string& path) {
 constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t kHashPrime = 0x100000001b3ULL;
 
-// FNV-1a over `bytes` (a multiple of eight long) taken as little-endian words.
-std::uint64_t hashWords(std::uint64_t hash, std::string_view bytes) {
-    for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        hash = (hash ^ word) * kHashPrime;
-    }
-    return hash;
+std::uint64_t littleEndianWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
 }
 
-// FNV-1a over the last few bytes, one by one.
-std::uint64_t hashTail(std::uint64_t hash, std::string_view bytes) {
-    for (unsigned char c : bytes) hash = (hash ^ c) * kHashPrime;
-    return hash;
-}
+// The content hash being computed: eight FNV-1a lanes over the file's 64-byte blocks, word
+// i of a block into lane i, so that the eight multiplications of a block run side by side.
+class ContentHash {
+public:
+    static constexpr size_t kBlock = 64;
+
+    // Hashes whole blocks (`bytes` is a multiple of kBlock long).
+    void addBlocks(std::string_view bytes) {
+        for (size_t i = 0; i + kBlock <= bytes.size(); i += kBlock) {
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                lanes_[lane] = (lanes_[lane] ^ littleEndianWord(bytes.data() + i + 8 * lane)) * kHashPrime;
+            }
+        }
+    }
+    // The hash, given the bytes after the last whole block: they go into lane 0, word by word
+    // then byte by byte; the lanes are then folded in order by FNV-1a.
+    std::uint64_t finish(std::string_view rest) {
+        size_t i = 0;
+        for (; i + 8 <= rest.size(); i += 8) lanes_[0] = (lanes_[0] ^ littleEndianWord(rest.data() + i)) * kHashPrime;
+        for (; i < rest.size(); ++i) lanes_[0] = (lanes_[0] ^ static_cast<unsigned char>(rest[i])) * kHashPrime;
+        std::uint64_t hash = kHashStart;
+        for (std::uint64_t lane : lanes_) hash = (hash ^ lane) * kHashPrime;
+        return hash;
+    }
+
+private:
+    static constexpr size_t kLanes = kBlock / 8;
+    std::uint64_t lanes_[kLanes] = {kHashStart, kHashStart, kHashStart, kHashStart,
+                                    kHashStart, kHashStart, kHashStart, kHashStart};
+};
 
 // The content hash of the file at `path`, read in pieces of one buffer, so a music file is
 // never in memory whole; false when it cannot be read or is not `expectedSize` bytes long.
 bool hashFile(const std::string& path, std::uint64_t expectedSize, std::uint64_t& hash) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    char buffer[65536];  // a multiple of eight: every piece but the last is whole words
+    char buffer[65536];  // whole blocks: every piece but the last goes in as it is
+    static_assert(sizeof buffer % ContentHash::kBlock == 0);
     std::uint64_t total = 0;
-    hash = kHashStart;
+    ContentHash content;
     for (;;) {
         const size_t n = std::fread(buffer, 1, sizeof buffer, file);
         total += n;
         if (n < sizeof buffer) {
-            const size_t whole = n / 8 * 8;
-            hash = hashTail(hashWords(hash, {buffer, whole}), {buffer + whole, n - whole});
+            const size_t whole = n / ContentHash::kBlock * ContentHash::kBlock;
+            content.addBlocks({buffer, whole});
+            hash = content.finish({buffer + whole, n - whole});
             break;
         }
-        hash = hashWords(hash, {buffer, n});
+        content.addBlocks({buffer, n});
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
@@ -127,8 +150,10 @@ Table readTable(const std::string& path) {
 }  // namespace
 
 std::uint64_t soundContentHash(std::string_view bytes) {
-    const size_t whole = bytes.size() / 8 * 8;
-    return hashTail(hashWords(kHashStart, bytes.substr(0, whole)), bytes.substr(whole));
+    const size_t whole = bytes.size() / ContentHash::kBlock * ContentHash::kBlock;
+    ContentHash content;
+    content.addBlocks(bytes.substr(0, whole));
+    return content.finish(bytes.substr(whole));
 }
 
 double recordedSoundLength(const std::string& fullPath) {

@@ -11,9 +11,11 @@ namespace bw {
 
 inline constexpr const char* kSoundLengthsFile = "lengths.json";
 
-// The hash lengths.json records for a file's bytes: FNV-1a over the bytes taken eight at a
-// time as little-endian words, then the last few one by one (fast enough to check a music
-// file in a fraction of a millisecond; it tells a changed file, it is no signature).
+// The hash lengths.json records for a file's bytes: eight FNV-1a lanes over the 64-byte
+// blocks (word i of a block, little-endian, into lane i), the bytes after the last whole
+// block into lane 0 (words, then single bytes), the lanes folded in order by FNV-1a. Eight
+// lanes hash a music file about twice as fast as one; it tells a changed file, it is no
+// signature.
 std::uint64_t soundContentHash(std::string_view bytes);
 
 // The length recorded for `fullPath` in its folder's lengths.json, or a negative value when
