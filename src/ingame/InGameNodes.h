@@ -1,7 +1,9 @@
 #pragma once
 // Small lookups the play screen's files share: children by name with one log line naming
 // what the scene file lacks, text setting, printf-style names.
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -32,9 +34,21 @@ T* childAs(const bw::Node* parent, const std::string& name) {
     return typed;
 }
 
-// `format` with one integer filled in ("Node_%d", 4 gives "Node_4").
+// `format` with one integer filled in ("Node_%d", 4 gives "Node_4"), at most 95 letters.
+// The usual form, one plain "%d", is filled in without a formatter: the play screen makes
+// these names by the hundred while it builds.
 inline std::string named(const char* format, int n) {
-    char buffer[96];
+    constexpr size_t kLongest = 95;
+    const char* mark = std::strchr(format, '%');
+    if (mark && mark[1] == 'd' && !std::strchr(mark + 2, '%')) {
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        std::string out(format, mark);
+        out.append(digits, static_cast<size_t>(end - digits)).append(mark + 2);
+        if (out.size() > kLongest) out.resize(kLongest);
+        return out;
+    }
+    char buffer[kLongest + 1];
     std::snprintf(buffer, sizeof buffer, format, n);
     return buffer;
 }
