@@ -1,5 +1,6 @@
 #include "engine/sceneio/NodeKinds.h"
 
+#include <functional>
 #include <unordered_map>
 
 #include "engine/scene/Node.h"
@@ -8,8 +9,14 @@
 namespace bw {
 namespace {
 
+// Looks kinds up by view, without making a string first.
+struct KindNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct KindTable {
-    std::unordered_map<std::string, NodeKind> kinds;
+    std::unordered_map<std::string, NodeKind, KindNameHash, std::equal_to<>> kinds;
 
     KindTable() {
         for (auto* group : {&sceneNodeKinds, &widgetNodeKinds}) {
@@ -32,7 +39,7 @@ void registerNodeKind(NodeKind kind) {
 
 const NodeKind* findNodeKind(std::string_view name) {
     auto& kinds = table().kinds;
-    auto it = kinds.find(std::string(name));
+    auto it = kinds.find(name);
     return it == kinds.end() ? nullptr : &it->second;
 }
 

@@ -392,6 +392,8 @@ public:
         forEachKindUpward(e.kind, [&](const NodeKind& k) { e.chain[e.count++] = &k; });
     }
 
+    KindMemo() { entries_.reserve(8); }
+
 private:
     // A file names a handful of kinds. References stay good until the next lookup.
     std::vector<Entry> entries_;
