@@ -12,9 +12,11 @@ namespace bw {
 int exitProcess(int code) {
     // Closed here in either build: a store still opening on its worker is waited for.
     KeyValueStore::closeShared();
-    // The full teardown stops the network worker as static objects are destroyed.
-    if (kAddressSanitizer) return code;
+    // The network worker and its helpers stop here in either build too: a reply still being
+    // read on a helper (a quit before the data is in) must not outlive what it reads, the
+    // statics the full teardown destroys included.
     HttpClient::destroyInstance();
+    if (kAddressSanitizer) return code;
     std::fflush(nullptr);
     std::_Exit(code);
 }
