@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/SharedName.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/sceneio/PropertyKey.h"
@@ -67,6 +68,14 @@ public:
     bool readStringView(PropertyKey key, std::string_view& out) {
         const rapidjson::Value* v = find(key);
         return v && stringViewValue(key, *v, out);
+    }
+    // The same as the shared copy of the name (engine/base/SharedName.h): picture names
+    // are kept once anyway, so reading one makes no string of its own.
+    bool readSharedName(PropertyKey key, const std::string*& out) {
+        std::string_view view;
+        if (!readStringView(key, view)) return false;
+        out = sharedName(view);
+        return true;
     }
     bool readFloat(PropertyKey key, float& out) {
         const rapidjson::Value* v = find(key);

@@ -36,12 +36,12 @@ Node* readNode(Node& node, PropertyReader& p) {
 }
 
 Node* readSprite(Sprite& sprite, PropertyReader& p) {
-    std::string text;
+    const std::string* text = nullptr;
     bool b = false;
     // An explicit size wins over the picture's.
     Size keep = sprite.getContentSize();
-    if (p.readString("texture", text)) {
-        sprite.setTexture(text);
+    if (p.readSharedName("texture", text)) {
+        sprite.setTexture(*text);
         if (p.has("size")) sprite.setContentSize(keep);
     }
     if (p.readBool("flipX", b)) sprite.setFlippedX(b);

@@ -31,14 +31,17 @@ Node* readWidget(Widget& widget, PropertyReader& p) {
 }
 
 Node* readButton(Button& button, PropertyReader& p) {
-    std::string normal, pressed, disabled, text;
+    const std::string* normal = sharedName({});
+    const std::string* pressed = normal;
+    const std::string* disabled = normal;
+    std::string text;
     float f = 0;
     Color3B c;
-    p.readString("normal", normal);
-    p.readString("pressed", pressed);
-    p.readString("disabled", disabled);
-    if (!normal.empty() || !pressed.empty() || !disabled.empty()) {
-        loadKeepingSize(button, p, [&] { button.loadTextures(normal, pressed, disabled); });
+    p.readSharedName("normal", normal);
+    p.readSharedName("pressed", pressed);
+    p.readSharedName("disabled", disabled);
+    if (!normal->empty() || !pressed->empty() || !disabled->empty()) {
+        loadKeepingSize(button, p, [&] { button.loadTextures(*normal, *pressed, *disabled); });
     }
     if (auto title = p.nested("title")) {
         if (title->readString("font", text)) button.setTitleFontName(text);
@@ -67,27 +70,27 @@ Node* readText(Text& label, PropertyReader& p) {
 }
 
 Node* readImage(ImageView& image, PropertyReader& p) {
-    std::string text;
-    if (p.readString("texture", text)) loadKeepingSize(image, p, [&] { image.loadTexture(text); });
+    const std::string* text = nullptr;
+    if (p.readSharedName("texture", text)) loadKeepingSize(image, p, [&] { image.loadTexture(*text); });
     return nullptr;
 }
 
 Node* readBar(LoadingBar& bar, PropertyReader& p) {
-    std::string text;
+    const std::string* text = nullptr;
     float f = 0;
-    if (p.readString("texture", text)) loadKeepingSize(bar, p, [&] { bar.loadTexture(text); });
+    if (p.readSharedName("texture", text)) loadKeepingSize(bar, p, [&] { bar.loadTexture(*text); });
     if (p.readFloat("percent", f)) bar.setPercent(f);
     return nullptr;
 }
 
 Node* readPanel(Panel& panel, PropertyReader& p) {
-    std::string text;
+    const std::string* text = nullptr;
     int i = 255;
     bool b = false;
     Color3B c;
     p.readIntIn("backgroundOpacity", 0, 255, i);
     if (p.readColor("background", c)) panel.setBackgroundColor(c, static_cast<uint8_t>(i));
-    if (p.readString("image", text)) panel.setBackgroundImage(text);
+    if (p.readSharedName("image", text)) panel.setBackgroundImage(*text);
     if (p.readBool("clip", b)) panel.setClippingEnabled(b);
     return nullptr;
 }
