@@ -81,7 +81,7 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
     JsonNode& add(JsonKind kind) {
         JsonNode& node = nodes.emplace_back();
         node.kind = kind;
-        node.key = key;
+        node.setKey(key);
         node.keyHash = keyHash;
         key = {};
         keyHash = 0;
@@ -91,11 +91,11 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
     bool Bool(bool b) { return add(b ? JsonKind::True : JsonKind::False), true; }
     bool RawNumber(const char* token, rapidjson::SizeType length, bool) {
         if (length > kCjsonNumberLength || open.empty()) return false;
-        add(JsonKind::Number).number = numberValue(token, length);
+        add(JsonKind::Number).setNumber(numberValue(token, length));
         return true;
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        add(JsonKind::String).text = std::string_view(text, length);
+        add(JsonKind::String).setText(std::string_view(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
@@ -139,12 +139,12 @@ const JsonNode* JsonNode::member(std::string_view name, std::uint32_t* position)
     if (kind != JsonKind::Object) return nullptr;
     if (position && *position < children && distinctKeys && size == children + 1) {
         const JsonNode* guess = begin() + *position;
-        if (equalFolded(guess->key, name)) return guess;
+        if (equalFolded(guess->key(), name)) return guess;
     }
     const std::uint32_t hash = foldedKeyHash(name);
     std::uint32_t at = 0;
     for (const JsonNode* child = begin(); child != end(); child = child->next(), ++at) {
-        if (child->keyHash == hash && equalFolded(child->key, name)) {
+        if (child->keyHash == hash && equalFolded(child->key(), name)) {
             if (position) *position = at;
             return child;
         }
@@ -154,9 +154,10 @@ const JsonNode* JsonNode::member(std::string_view name, std::uint32_t* position)
 
 int JsonNode::intValue() const {
     if (kind != JsonKind::Number) return 0;
-    if (number >= INT_MAX) return INT_MAX;
-    if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(number);
+    const double n = value_.number;
+    if (n >= INT_MAX) return INT_MAX;
+    if (n <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(n);
 }
 
 void JsonTree::CjsonDelete::operator()(cJSON* root) const { cJSON_Delete(root); }
@@ -212,7 +213,7 @@ JsonTree JsonTree::fromCjson(const cJSON* root) {
 void JsonTree::addCjson(const cJSON* item, std::string_view key) {
     const std::size_t index = nodes_.size();
     JsonNode& node = nodes_.emplace_back();
-    node.key = key;
+    node.setKey(key);
     node.keyHash = key.data() ? foldedKeyHash(key) : 0;
     if (cJSON_IsNull(item)) {
         node.kind = JsonKind::Null;
@@ -222,10 +223,10 @@ void JsonTree::addCjson(const cJSON* item, std::string_view key) {
         node.kind = JsonKind::True;
     } else if (cJSON_IsNumber(item)) {
         node.kind = JsonKind::Number;
-        node.number = item->valuedouble;
+        node.setNumber(item->valuedouble);
     } else if (cJSON_IsString(item)) {
         node.kind = JsonKind::String;
-        node.text = item->valuestring ? std::string_view(item->valuestring) : std::string_view();
+        node.setText(item->valuestring ? std::string_view(item->valuestring) : std::string_view());
     } else if (cJSON_IsArray(item) || cJSON_IsObject(item)) {
         node.kind = cJSON_IsArray(item) ? JsonKind::Array : JsonKind::Object;
         const bool object = node.kind == JsonKind::Object;

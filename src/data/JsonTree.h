@@ -18,18 +18,34 @@ struct cJSON;
 enum class JsonKind : std::uint8_t { Null, False, True, Number, String, Array, Object };
 
 // One value. A container's children follow it in the array, each child's subtree before
-// the next child, so a subtree is a contiguous run of `size` nodes.
+// the next child, so a subtree is a contiguous run of `size` nodes. Kept small (40 bytes):
+// the data files make thousands of nodes, and every page of them is faulted in fresh.
 struct JsonNode {
     JsonKind kind = JsonKind::Null;
     bool distinctKeys = false;  // an object whose member names all differ (ignoring case)
     std::uint32_t size = 1;     // nodes in this subtree, this one included
     std::uint32_t children = 0; // members or elements
     std::uint32_t keyHash = 0;  // of `key` with ASCII letters folded to lower case
-    double number = 0;          // a number's value, as strtod reads it
-    std::string_view text;      // a string's bytes, up to a first NUL as cJSON keeps them
-    std::string_view key;       // the member's name inside an object
 
     bool is(JsonKind k) const { return kind == k; }
+    // A number's value, as strtod reads it; 0 for other kinds.
+    double number() const { return kind == JsonKind::Number ? value_.number : 0; }
+    // A string's bytes, up to a first NUL as cJSON keeps them; empty for other kinds.
+    std::string_view text() const {
+        return kind == JsonKind::String ? std::string_view(value_.text, textLength_) : std::string_view();
+    }
+    // The member's name inside an object.
+    std::string_view key() const { return {key_, keyLength_}; }
+    void setNumber(double n) { value_.number = n; }
+    void setText(std::string_view s) {
+        value_.text = s.data();
+        textLength_ = static_cast<std::uint32_t>(s.size());
+    }
+    void setKey(std::string_view s) {
+        key_ = s.data();
+        keyLength_ = static_cast<std::uint32_t>(s.size());
+    }
+
     // Children in order: for (auto* c = n.begin(); c != n.end(); c = c->next()).
     const JsonNode* begin() const { return this + 1; }
     const JsonNode* end() const { return this + size; }
@@ -42,7 +58,17 @@ struct JsonNode {
     const JsonNode* member(std::string_view name, std::uint32_t* position = nullptr) const;
     // cJSON's integer view of a number: the value cut to int, held to the int range.
     int intValue() const;
+
+private:
+    std::uint32_t keyLength_ = 0;
+    std::uint32_t textLength_ = 0;
+    const char* key_ = nullptr;
+    union Value {
+        double number;     // a Number's
+        const char* text;  // a String's bytes
+    } value_{0.0};
 };
+static_assert(sizeof(JsonNode) <= 40, "JsonNode grew: the node arrays fault in more pages");
 
 // The hash JsonNode::keyHash holds, for a name.
 std::uint32_t foldedKeyHash(std::string_view name);

@@ -12,7 +12,7 @@ namespace jsonvalue {
 namespace {
 
 void printNumber(const JsonNode& item, std::string& out) {
-    const double d = item.number;
+    const double d = item.number();
     char text[32];
     if (std::isnan(d) || std::isinf(d)) {
         out += "null";
@@ -57,7 +57,7 @@ void print(const JsonNode& item, std::string& out) {
         case JsonKind::False: out += "false"; break;
         case JsonKind::True: out += "true"; break;
         case JsonKind::Number: printNumber(item, out); break;
-        case JsonKind::String: printString(item.text, out); break;
+        case JsonKind::String: printString(item.text(), out); break;
         case JsonKind::Array:
         case JsonKind::Object: {
             const bool object = item.kind == JsonKind::Object;
@@ -65,7 +65,7 @@ void print(const JsonNode& item, std::string& out) {
             for (const JsonNode* child = item.begin(); child != item.end(); child = child->next()) {
                 if (child != item.begin()) out += ',';
                 if (object) {
-                    printString(child->key, out);
+                    printString(child->key(), out);
                     out += ':';
                 }
                 print(*child, out);
@@ -79,14 +79,14 @@ void print(const JsonNode& item, std::string& out) {
 // A whole number in int range prints as its plain decimal digits, so converting the printed
 // text gives the number itself; the load skips printing such values (most of the data).
 bool isPlainInteger(const JsonNode* item) {
-    return item && item->is(JsonKind::Number) && item->number >= INT_MIN && item->number <= INT_MAX &&
-           item->number == static_cast<double>(item->intValue());
+    return item && item->is(JsonKind::Number) && item->number() >= INT_MIN && item->number() <= INT_MAX &&
+           item->number() == static_cast<double>(item->intValue());
 }
 
 // A string with nothing to escape prints as itself between quotes.
 bool printsVerbatim(const JsonNode* item) {
     if (!item || !item->is(JsonKind::String)) return false;
-    for (char ch : item->text) {
+    for (char ch : item->text()) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == '"' || c == '\\') return false;
     }
@@ -103,7 +103,7 @@ std::string printed(const JsonNode* item) {
 
 bool fitsInt(const JsonNode* item) {
     if (!item || !item->is(JsonKind::Number)) return true;
-    double whole = std::trunc(item->number);
+    double whole = std::trunc(item->number());
     return whole >= INT_MIN && whole <= INT_MAX;
 }
 
@@ -119,7 +119,7 @@ float toFloat(const JsonNode* item) {
 }
 
 std::string toText(const JsonNode* item) {
-    if (printsVerbatim(item)) return std::string(item->text);
+    if (printsVerbatim(item)) return std::string(item->text());
     std::string text = printed(item);
     if (text.size() < 2) return {};
     return text.substr(1, text.size() - 2);

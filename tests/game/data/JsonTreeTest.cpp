@@ -36,12 +36,13 @@ std::string difference(const JsonNode* node, const cJSON* item) {
                                                  : JsonKind::Object;
     auto at = [item] { return cjsonPrinted(item).substr(0, 60); };
     if (node->kind != kind) return "kind differs at " + at();
-    if (kind == JsonKind::Number && std::memcmp(&node->number, &item->valuedouble, sizeof(double)) != 0) {
+    const double number = node->number();
+    if (kind == JsonKind::Number && std::memcmp(&number, &item->valuedouble, sizeof(double)) != 0) {
         return "number differs at " + at();
     }
     if (kind == JsonKind::Number && node->intValue() != item->valueint) return "int differs at " + at();
-    if (kind == JsonKind::String && node->text != item->valuestring) return "text differs at " + at();
-    if (item->string && node->key != item->string) return "key differs at " + at();
+    if (kind == JsonKind::String && node->text() != item->valuestring) return "text differs at " + at();
+    if (item->string && node->key() != item->string) return "key differs at " + at();
     const JsonNode* child = node->begin();
     for (const cJSON* c = item->child; c; c = c->next, child = child->next()) {
         if (child == node->end()) return "fewer children at " + at();
