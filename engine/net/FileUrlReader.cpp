@@ -133,10 +133,13 @@ FileReadStatus readFileUrl(const std::string& url, long maxBodyBytes, std::vecto
     } else if (maxBodyBytes > 0 && info.st_size > maxBodyBytes) {
         status = FileReadStatus::TooLarge;
     } else {
-        body.reserve(static_cast<size_t>(info.st_size));
-        char buffer[64 * 1024];
+        // Read straight into the body: no staging buffer, no second copy. The spare byte
+        // lets the read that finds the end run without growing the body.
+        body.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t used = 0;
         for (;;) {
-            ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (used == body.size()) body.resize(body.size() + 64 * 1024);
+            ssize_t got = ::read(fd, body.data() + used, body.size() - used);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 error = "Couldn't read file " + raw + ": " + std::strerror(errno);
@@ -144,12 +147,13 @@ FileReadStatus readFileUrl(const std::string& url, long maxBodyBytes, std::vecto
                 break;
             }
             if (got == 0) break;
-            body.insert(body.end(), buffer, buffer + got);
-            if (maxBodyBytes > 0 && body.size() > static_cast<size_t>(maxBodyBytes)) {
+            used += static_cast<size_t>(got);
+            if (maxBodyBytes > 0 && used > static_cast<size_t>(maxBodyBytes)) {
                 status = FileReadStatus::TooLarge;  // the file grew while being read
                 break;
             }
         }
+        body.resize(used);
     }
     ::close(fd);
     if (status != FileReadStatus::Ok) body.clear();

@@ -165,6 +165,8 @@ const JsonNode* RowReader::item(const char* key) {
 int RowReader::getInt(const char* key) {
     const JsonNode* found = item(key);
     if (!found) return 0;
+    // Most values are plain integers: nothing to check or print.
+    if (jsonvalue::isPlainInteger(found)) return found->intValue();
     if (!jsonvalue::fitsInt(found)) {
         fail(key, jsonvalue::printed(found) + " is outside the int range");
         return 0;
