@@ -4,6 +4,7 @@
 
 #include "engine/base/JsonWriter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,11 @@ struct TraceState {
     std::FILE* file = nullptr;
     bool keepEvents = false;
     std::vector<TraceEvent> events;
+    // A file is open or events are kept: otherwise an event's line is not even made (a run
+    // without --trace records dozens of events on its way to the menu, a few us each).
+    std::atomic<bool> wanted{false};
+
+    void updateWanted() { wanted.store(file != nullptr || keepEvents, std::memory_order_relaxed); }
 };
 
 TraceState& state() {
@@ -56,15 +62,18 @@ bool Trace::openFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.updateWanted();
     if (path.empty()) return true;
     std::error_code ec;  // a folder that does not exist yet is made
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     s.file = std::fopen(path.c_str(), "w");
+    s.updateWanted();
     return s.file != nullptr;
 }
 
 void Trace::record(std::string_view kind, const TraceFields& fields) {
+    if (!state().wanted.load(std::memory_order_relaxed)) return;
     double now = time();
     JsonWriter json;
     json.beginObject().key("t").number(now, "%.4f").key("kind").value(kind);
@@ -95,6 +104,7 @@ void Trace::setKeepEvents(bool keep) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.keepEvents = keep;
+    s.updateWanted();
     if (!keep) s.events.clear();
 }
 
