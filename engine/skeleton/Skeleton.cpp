@@ -42,6 +42,7 @@ void Slot::setAttachment(const RegionAttachment* attachment) {
     skeleton_->applyPendingPose();
     attachment_ = attachment;
     attachmentName_ = attachment ? &attachment->name : nullptr;
+    skeleton_->attachmentsFollowSkin_ = false;
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -113,11 +114,16 @@ bool Skeleton::setSkin(const std::string& name) {
         return false;
     }
     applyPendingPose();  // attachments keyed by the animation come from the skin they were keyed under
+    if (i == skin_ && attachmentsFollowSkin_) return true;
     skin_ = i;
+    attachmentsFollowSkin_ = true;
     for (size_t s = 0; s < slots_.size(); ++s) {
         Slot& slot = slots_[s];
-        if (!slot.attachmentName().empty())
+        if (!slot.attachmentName().empty()) {
             slot.attachment_ = data_->findAttachment(skin_, static_cast<int>(s), slot.attachmentName());
+        } else if (slot.attachment_) {
+            attachmentsFollowSkin_ = false;  // an attachment without a name stays as it is
+        }
     }
     return true;
 }
@@ -169,6 +175,7 @@ void Skeleton::setSlotsToSetupPose() {
         slot.attachmentName_ = &name;
         slot.attachment_ = name.empty() ? nullptr : data_->findAttachment(skin_, static_cast<int>(i), name);
     }
+    attachmentsFollowSkin_ = true;
 }
 
 void Skeleton::applyPendingPoseNow() {

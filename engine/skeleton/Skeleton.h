@@ -202,6 +202,10 @@ private:
     float scale_ = 1;
     const AnimationState* pendingPose_ = nullptr;
     bool worldStale_ = true;
+    // True while every slot shows what its attachment name gives in the current skin (a
+    // slot given an attachment directly may show another): setting the same skin again
+    // then has nothing to change.
+    bool attachmentsFollowSkin_ = true;
     std::vector<unsigned char> moved_;  // scratch: bones one IK constraint moves
 };
 

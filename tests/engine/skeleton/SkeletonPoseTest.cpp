@@ -110,6 +110,11 @@ TEST_F(SkeletonPose, AttachmentFoundThroughOneSlotCanDressAnother) {
     const RegionAttachment* head = node->getAttachment("head", "head");
     node->findSlot("hat")->setAttachment(head);
     EXPECT_EQ(node->findSlot("hat")->getAttachment(), head);
+    // Setting the skin it has again still resolves every slot by its attachment's name.
+    const SkeletonData& data = node->getSkeleton().getData();
+    const RegionAttachment* byName = data.findAttachment(node->getSkeleton().getSkinIndex(), data.findSlot("hat"), "head");
+    node->setSkin(node->getSkeleton().getSkinName());
+    EXPECT_EQ(node->findSlot("hat")->getAttachment(), byName);
 }
 
 TEST_F(SkeletonPose, TwoBoneIkReachesTheTargetBendingTheChosenWay) {
