@@ -100,7 +100,7 @@ HttpWorker::~HttpWorker() {
 
 void HttpWorker::submit(HttpJob job) {
     // A body to prepare is coming: its helper thread starts while the transfer runs.
-    if (job.request.prepare) preparePool_->startFirstThread();
+    if (job.request.prepare) preparePool_->startFirstThread(job.request.prepareWarmUp);
     void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -24,11 +24,14 @@ public:
     // longest job (the largest body) starts as early as it can.
     void run(std::function<void()> job, std::size_t size);
     // Starts the first thread now if none runs yet, so the first job does not wait for a
-    // thread to start; thread-safe.
-    void startFirstThread();
+    // thread to start; thread-safe. That thread runs `warmUp` first unless a job is
+    // already waiting; a job queued meanwhile waits for it (no further thread starts for
+    // it), and `warmUp` is told so through its argument.
+    using WarmUp = std::function<void(const std::function<bool()>& jobWaiting)>;
+    void startFirstThread(WarmUp warmUp = nullptr);
 
 private:
-    void work();
+    void work(WarmUp warmUp);
 
     const int capacity_;
     std::mutex mutex_;

@@ -4,10 +4,12 @@
 #include <locale.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -127,7 +129,32 @@ std::mutex& cjsonMutex() {
     return mutex;
 }
 
+// About one value per dozen bytes in the data files: one allocation, no regrowth.
+std::size_t nodesFor(std::size_t textBytes) { return textBytes / 12 + 16; }
+
+// Buffers JsonTree::prepareThread allocated and touched for this thread's next parse.
+struct Scratch {
+    std::vector<char> buffer;
+    std::vector<JsonNode> nodes;
+};
+thread_local Scratch scratch;
+
 }  // namespace
+
+void JsonTree::prepareThread(std::size_t textBytes, const std::function<bool()>& stop) {
+    // Both allocated first, so an early stop still leaves the parse one allocation each;
+    // then touched a few pages at a time, the text first (it is written first).
+    Scratch& s = scratch;
+    s.buffer.reserve(textBytes + 1);
+    s.nodes.reserve(nodesFor(textBytes));
+    constexpr std::size_t kStep = 16 * 4096;
+    const auto touch = [&stop](auto& v, std::size_t count, std::size_t step) {
+        while (v.size() < count && !(stop && stop())) v.resize(std::min(count, v.size() + step));
+        v.clear();
+    };
+    touch(s.buffer, s.buffer.capacity(), kStep);
+    touch(s.nodes, s.nodes.capacity(), kStep / sizeof(JsonNode));
+}
 
 std::uint32_t foldedKeyHash(std::string_view name) {
     std::uint32_t hash = 2166136261u;
@@ -167,12 +194,16 @@ bool JsonTree::parse(std::string_view text) {
     cjson_.reset();
     // A \u escape is the one spelling the two parsers decode differently (a lone low
     // surrogate, \u0000); such texts are rare, and cJSON reads them.
+    Scratch prepared = std::exchange(scratch, Scratch{});
     if (text.find("\\u") == std::string_view::npos) {
+        if (prepared.buffer.capacity() > text.size() && prepared.nodes.capacity() >= nodesFor(text.size())) {
+            buffer_.swap(prepared.buffer);
+            nodes_.swap(prepared.nodes);
+        }
         buffer_.reserve(text.size() + 1);
         buffer_.assign(text.begin(), text.end());
         buffer_.push_back('\0');
-        // About one value per dozen bytes in the data files: one allocation, no regrowth.
-        nodes_.reserve(text.size() / 12 + 16);
+        nodes_.reserve(nodesFor(text.size()));
         if (parseStrict()) return true;
     }
     buffer_.clear();

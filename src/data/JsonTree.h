@@ -8,6 +8,7 @@
 // near cJSON's limit, numbers longer than cJSON reads), is parsed by cJSON instead, one
 // parse at a time (cJSON records its errors in one process-wide place).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,12 @@ public:
     // The tree of a value cJSON has parsed. Its strings stay in `root`, which must
     // outlive this tree.
     static JsonTree fromCjson(const cJSON* root);
+
+    // Makes this thread's next parse of a text up to `textBytes` long faster: its buffers
+    // are allocated and touched now (on a thread that is waiting for a text anyway), so
+    // that parse finds its memory mapped in. Touching stops early once `stop` returns
+    // true. The next parse on this thread takes them (or frees them, for a longer text).
+    static void prepareThread(std::size_t textBytes, const std::function<bool()>& stop = nullptr);
 
     // The root value, or nullptr when nothing was parsed.
     const JsonNode* root() const { return nodes_.empty() ? nullptr : nodes_.data(); }

@@ -22,6 +22,8 @@
 namespace {
 
 const char* const kBoundKey = "NETWORK_LAUNCH_BOUND";
+// Above the largest bundled file (pattern.json, about 100 KB).
+constexpr std::size_t kLargestDataFileBytes = 128 * 1024;
 
 std::string retryKey(int index) { return "NETWORK_RETRY_" + std::to_string(index); }
 
@@ -62,6 +64,10 @@ void NetworkManager::getJson(const std::string& url) {
                 readBody(index, std::string_view(response.body.data(), response.body.size())));
             read->index = index;
             return read;
+        };
+        // The largest file's parse then finds its buffers mapped in.
+        request.prepareWarmUp = [](const std::function<bool()>& bodyWaiting) {
+            JsonTree::prepareThread(kLargestDataFileBytes, bodyWaiting);
         };
     }
     bw::HttpClient::getInstance()->send(request, [](const bw::HttpResponse& response) {

@@ -131,6 +131,20 @@ TEST(JsonTree, ReadsTheBundledFilesAndTheirMutationsAsCjsonDoes) {
     }
 }
 
+TEST(JsonTree, ReadsAsCjsonDoesAfterItsThreadIsPrepared) {
+    // The next parse takes the prepared buffers whatever it is: a text they fit, one too
+    // long for them, one cJSON reads, one refused (and the parse after it).
+    const std::vector<std::pair<std::size_t, std::string>> cases = {
+        {128 * 1024, bundled("pattern")}, {64, bundled("level")}, {1024, "[\"\\u0041\", {\"a\": 1}]"},
+        {1024, "[1, {\"a\": "}, {1024, "[{\"b\": \"x\"}, 2.5]"}};
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        JsonTree::prepareThread(bytes);
+        expectSameAsCjson(text);
+        expectSameAsCjson(text);
+    }
+}
+
 TEST(JsonTree, ParsesOnManyThreadsAtOnce) {
     // Texts of both kinds (the fast reader's and cJSON's) parsed concurrently: the results
     // match a single-threaded parse (run under the sanitizers, this also checks for races).
