@@ -3,6 +3,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,9 @@ template <typename Row, typename Read>
 bool readPositional(const JsonNode* root, const char* file, int capacity, Read read, std::vector<Row>& rows,
                     DataLog& log) {
     if (!isRootArray(root, file, log)) return false;
+    // One allocation: growing row by row reallocates (and grows a fresh thread's heap) a
+    // dozen times for the pattern file.
+    rows.reserve(std::min<std::size_t>(root->children, static_cast<std::size_t>(capacity)));
     RowReader::KeyPositions positions;
     int row = 0;
     for (const JsonNode* element = root->begin(); element != root->end(); element = element->next(), ++row) {
