@@ -19,9 +19,10 @@ struct HttpRequest {
     // calls, no logging) and must not throw.
     std::function<std::any(const HttpResponse&)> prepare = nullptr;
     // Optional set-up for prepare steps (per-thread buffers, say), run on the first prepare
-    // thread when it starts with nothing to do yet: the first request's, once per client.
-    // It should stop soon after `bodyWaiting` turns true (a body then waits for it). The
-    // same limits as `prepare` apply.
+    // thread when it starts with nothing to do yet (and the process has more than two
+    // cores): the first request's, once per client. It should stop soon after
+    // `bodyWaiting` turns true (a body then waits for it). The same limits as `prepare`
+    // apply.
     std::function<void(const std::function<bool()>& bodyWaiting)> prepareWarmUp = nullptr;
 };
 

@@ -4,12 +4,27 @@
 #include <climits>
 #include <cstring>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/FileUrlReader.h"
 #include "engine/net/Url.h"
 
 namespace bw {
 namespace {
+
+// The prepare warm-up runs beside the main thread and the transfer thread, so it pays
+// only with a core to spare: on two cores it holds them up by more than it saves.
+bool coreToSpare() {
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) > 2;
+#endif
+    return std::thread::hardware_concurrency() > 2;
+}
 
 std::string tooLargeText(long limit) {
     return "response body larger than the limit of " + std::to_string(limit) + " bytes";
@@ -100,7 +115,10 @@ HttpWorker::~HttpWorker() {
 
 void HttpWorker::submit(HttpJob job) {
     // A body to prepare is coming: its helper thread starts while the transfer runs.
-    if (job.request.prepare) preparePool_->startFirstThread(job.request.prepareWarmUp);
+    if (job.request.prepare) {
+        static const bool spare = coreToSpare();
+        preparePool_->startFirstThread(spare ? job.request.prepareWarmUp : nullptr);
+    }
     void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
