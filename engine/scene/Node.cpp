@@ -391,6 +391,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     noteNewWork();
     timedWork().actions.push_back(std::move(action));
+    hasActions_ = true;
     raw->start(this);
     return raw;
 }
@@ -398,6 +399,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 void Node::purgeStoppedActions() {
     if (!work_) return;
     std::erase_if(work_->actions, [](const std::unique_ptr<Action>& a) { return a->isStopped() || a->isDone(); });
+    hasActions_ = !work_->actions.empty();
 }
 
 void Node::stopAction(Action* action) {
@@ -430,7 +432,10 @@ void Node::stopAllActionsByTag(int tag) {
 void Node::stopAllActions() {
     if (!work_) return;
     for (auto& a : work_->actions) a->stop();
-    if (!runningActions_) work_->actions.clear();
+    if (!runningActions_) {
+        work_->actions.clear();
+        hasActions_ = false;
+    }
 }
 
 Action* Node::getActionByTag(int tag) const {
@@ -448,7 +453,7 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::runActions(float dt) {
-    if (!work_ || work_->actions.empty()) return;
+    if (!hasActions_) return;
     // The list itself stays put while the node lives; actions may be added to it meanwhile.
     auto& actions = work_->actions;
     bool outer = !runningActions_;
@@ -469,26 +474,34 @@ void Node::runActions(float dt) {
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     noteNewWork();
     timedWork().schedules.schedule(std::move(fn), interval, key);
+    hasSchedules_ = true;
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
     noteNewWork();
     timedWork().schedules.scheduleOnce(std::move(fn), delay, key);
+    hasSchedules_ = true;
 }
 
 void Node::unschedule(const std::string& key) {
-    if (work_) work_->schedules.unschedule(key);
+    if (!work_) return;
+    work_->schedules.unschedule(key);
+    hasSchedules_ = !work_->schedules.empty();
 }
 
 bool Node::isScheduled(const std::string& key) const { return work_ && work_->schedules.isScheduled(key); }
 
 void Node::unscheduleAllCallbacks() {
-    if (work_) work_->schedules.unscheduleAll();
+    if (!work_) return;
+    work_->schedules.unscheduleAll();
+    hasSchedules_ = !work_->schedules.empty();
 }
 
 void Node::runSchedules(float dt) {
     if (updateScheduled_) update(dt);
-    if (work_) work_->schedules.update(dt);
+    if (!hasSchedules_) return;
+    work_->schedules.update(dt);
+    hasSchedules_ = !work_->schedules.empty();
 }
 
 void Node::copyPropertiesTo(Node& target) const {

@@ -220,9 +220,7 @@ public:
     // Frame work, called by the Director: schedules and per-frame update; then actions.
     void runSchedules(float dt);
     void runActions(float dt);
-    bool hasTimedWork() const {
-        return updateScheduled_ || (work_ && (!work_->actions.empty() || !work_->schedules.empty()));
-    }
+    bool hasTimedWork() const { return updateScheduled_ || hasActions_ || hasSchedules_; }
     // Changes whenever a node joins, leaves or moves within a tree, is destroyed, or gains
     // timed work while it had none: the frame loop looks for nodes with work again only then.
     static uint64_t getTreeVersion();
@@ -276,6 +274,10 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     bool runningActions_ = false;
+    // Whether the actions and the schedules are non-empty, kept with every change to them, so
+    // the frame loop's passes over nodes read them here instead of in the separate block.
+    bool hasActions_ = false;
+    bool hasSchedules_ = false;
     uint64_t orderOfArrival_ = 0;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>, NodeListAllocator<std::unique_ptr<Node>>> children_;
