@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Trace.h"
+#include "engine/storage/LogCheckpointer.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +124,7 @@ KeyValueStore::KeyValueStore(const std::string& directory, HeldLines* heldLines)
         report(LogLevel::Error, "save store %s is unavailable; progress of this run is kept in memory only",
             path_.c_str());
     }
+    if (db_ && !readOnly_) checkpointer_ = std::make_unique<LogCheckpointer>(path_);
 }
 
 KeyValueStore::~KeyValueStore() { close(); }
@@ -315,6 +317,9 @@ void KeyValueStore::close() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     upsert_ = remove_ = nullptr;
+    // The worker's connections go first: the last connection to close copies what is left
+    // of the log and removes it with the -shm.
+    checkpointer_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -375,6 +380,15 @@ void KeyValueStore::write(const std::string& key, std::int64_t value) {
         return;
     }
     trace("save-commit", saveFields(key, value));
+    committed();
+}
+
+void KeyValueStore::committed() {
+    if (checkpointer_) checkpointer_->request();
+}
+
+void KeyValueStore::waitForLogCopy() {
+    if (checkpointer_) checkpointer_->waitUntilIdle();
 }
 
 void KeyValueStore::reportLost(const std::string& key, std::int64_t value, const char* error) {
@@ -408,6 +422,7 @@ void KeyValueStore::commitBatch() {
     batched_.clear();
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         for (const auto& [key, value] : sets) trace("save-commit", saveFields(key, value));
+        committed();
         return;
     }
     const std::string error = sqlite3_errmsg(db_);
@@ -450,7 +465,9 @@ void KeyValueStore::erase(const std::string& key) {
     if (rc != SQLITE_DONE) {
         report(LogLevel::Error, "cannot erase %s from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
         checkBatchLost();
+        return;
     }
+    if (!inTransaction_) committed();
 }
 
 }  // namespace bw

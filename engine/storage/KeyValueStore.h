@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace bw {
 
+class LogCheckpointer;
+
 class KeyValueStore : public Singleton<KeyValueStore> {
 public:
     // The process-wide store, opened in saveDirectory() on the first getInstance().
@@ -77,6 +79,8 @@ public:
     // True when the file (or its folder) cannot be written: saved values show, sets change
     // only the running game.
     bool isReadOnly() const { return readOnly_; }
+    // Returns once the log holds no commit that its worker is still to copy (for tests).
+    void waitForLogCopy();
 
 private:
     friend Singleton<KeyValueStore>;
@@ -90,6 +94,8 @@ private:
     void close();
     bool moveAside();
     void write(const std::string& key, std::int64_t value);
+    // After a commit: the log is copied into the file beside the game.
+    void committed();
     void beginBatch();
     void endBatch();
     // Commits the open batch's transaction and acknowledges its sets; logs those it lost.
@@ -111,6 +117,7 @@ private:
     bool inTransaction_ = false;  // a batch's transaction is open
     std::vector<std::pair<std::string, std::int64_t>> batched_;  // its sets, in order
     std::vector<std::pair<LogLevel, std::string>>* heldLines_ = nullptr;
+    std::unique_ptr<LogCheckpointer> checkpointer_;  // a writable file's
 
     KeyValueStore(const std::string& directory, std::vector<std::pair<LogLevel, std::string>>* heldLines);
 };
