@@ -23,7 +23,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kPairs = 15;
+// Forty-one pairs: with fifteen, the median of the menu figure moved by up to 0.25 between
+// runs on a shared machine.
+constexpr int kPairs = 41;
 
 // Wall time of one run of `argv` in seconds, or a negative value when it failed; its peak
 // resident memory in kB into `maxRssKb` when given.
