@@ -11,7 +11,9 @@
 namespace bw {
 
 // Starts a worker that lists every .png file under `folders` (content names, resolved
-// along FileUtils' search paths, e.g. "ui") and reads each one's header. A file it cannot
+// along FileUtils' search paths, e.g. "ui") and reads each one's header, in the order given
+// and folder by folder, breadth first: a folder's pictures are known as soon as that folder
+// has been read, before the rest of its tree. A file it cannot
 // read is left out: whoever loads that picture reads it and reports the fault. Main thread
 // only; a call while a worker runs does nothing.
 void prefetchPictureHeaders(std::vector<std::string> folders);

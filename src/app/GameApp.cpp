@@ -68,8 +68,11 @@ bool GameApp::applicationDidFinishLaunching() {
     });
     NetworkManager* network = NetworkManager::getInstance();
     for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
-    // While the data comes in, a worker measures the pictures the game scene will load.
-    bw::prefetchPictureHeaders({"code", "outgame_gym", "spine", "ui"});
+    // While the data comes in, a worker measures the pictures the game scene will load, in
+    // the order it first needs them: the gym room, the menu, the skeletons' pages, the
+    // portraits. Listed the other way round, the build overtook the worker and measured up
+    // to fifty pictures itself.
+    bw::prefetchPictureHeaders({"outgame_gym", "ui", "spine", "code"});
 
     AnalyticsManager::getInstance()->initAnalytics();
     bw::Device::setKeepScreenOn(true);
