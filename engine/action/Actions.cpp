@@ -299,7 +299,8 @@ private:
 class Repeat final : public Action {
 public:
     // times == 0 repeats forever.
-    Repeat(ActionPtr inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
+    Repeat(ActionPtr inner, unsigned times)
+        : inner_(std::move(inner)), times_(times), instantInner_(inner_->getDuration() <= 0) {}
     ActionPtr clone() const override { return std::make_unique<Repeat>(inner_->clone(), times_); }
     double getDuration() const override {
         return times_ == 0 ? std::numeric_limits<double>::infinity() : inner_->getDuration() * times_;
@@ -311,7 +312,6 @@ public:
     }
     double step(double dt) override {
         if (done_ || stopped_) return dt;
-        bool instantInner = inner_->getDuration() <= 0;
         for (;;) {
             double left = inner_->step(dt);
             if (stopped_) return 0;
@@ -323,7 +323,7 @@ public:
             }
             inner_->start(target_);
             // An instant body repeats forever once per frame, not endlessly within one.
-            if (instantInner && times_ == 0) return 0;
+            if (instantInner_ && times_ == 0) return 0;
             dt = left;
         }
     }
@@ -336,6 +336,7 @@ private:
     ActionPtr inner_;
     unsigned times_;
     unsigned count_ = 0;
+    bool instantInner_;  // read once: an action's length is fixed when it is made
 };
 
 }  // namespace

@@ -460,14 +460,17 @@ void Node::runActions(float dt) {
     runningActions_ = true;
     // Actions started during this pass begin stepping next frame.
     size_t count = actions.size();
+    bool ended = false;
     for (size_t i = 0; i < count && i < actions.size(); ++i) {
         Action* a = actions[i].get();
-        if (a->isStopped() || a->isDone()) continue;
-        a->step(dt);
+        if (!a->isStopped() && !a->isDone()) a->step(dt);
+        ended = ended || a->isStopped() || a->isDone();
     }
+    // The list is combed only after a pass that saw an action end: most frames end none. One
+    // stopped during the pass after its turn is seen, and dropped, in the next.
     if (outer) {
         runningActions_ = false;
-        purgeStoppedActions();
+        if (ended) purgeStoppedActions();
     }
 }
 

@@ -1,6 +1,8 @@
 // Timed actions on virtual time: chains keep exact time, stop cancels, removal is safe.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "support/TestWorld.h"
@@ -102,6 +104,43 @@ TEST_F(ActionTiming, StoppingAllActionsFromInsideACallbackEndsTheChainThere) {
     node->runAction(seq(delay(0.1f), callFunc([&] { ++after; })));
     advance(1.0);
     EXPECT_EQ(after, 0);
+}
+
+TEST_F(ActionTiming, EveryWayAnActionEndsLeavesTheNodeWithoutWorkAfterThatFrame) {
+    // A node keeps its place in the frame loop only while it has work: an action that ended
+    // or was stopped, however, must be dropped by the end of the frame it ended in.
+    struct Case {
+        const char* how;
+        std::function<void(Node&)> start;
+    };
+    const Case cases[] = {
+        {"finished", [](Node& n) { n.runAction(delay(0.01f)); }},
+        {"stopped by a later action's call-in",
+         [](Node& n) {
+             Action* first = n.runAction(delay(5.f));
+             n.runAction(callFunc([&n, first] { n.stopAction(first); }));
+         }},
+        {"stopped by tag from its own call-in",
+         [](Node& n) { n.runAction(tagged(3, seq(callFunc([&n] { n.stopActionByTag(3); }), delay(5.f)))); }},
+        {"all stopped from a call-in",
+         [](Node& n) {
+             n.runAction(delay(5.f));
+             n.runAction(callFunc([&n] { n.stopAllActions(); }));
+         }},
+        {"stopped directly before the frame", [](Node& n) { n.runAction(delay(5.f))->stop(); }},
+    };
+    for (const Case& c : cases) {
+        Node* n = Director::getInstance()->getRunningScene()->addChild(Node::create());
+        c.start(*n);
+        ASSERT_TRUE(n->hasTimedWork()) << c.how;
+        runFrames(1);
+        EXPECT_FALSE(n->hasTimedWork()) << c.how;
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << c.how;
+    }
+    // One that goes on keeps its node in the loop.
+    node->runAction(seq(delay(5.f), callFunc([] {})));
+    runFrames(1);
+    EXPECT_TRUE(node->hasTimedWork());
 }
 
 TEST_F(ActionTiming, ANodeMayRemoveItselfInItsOwnCallback) {
