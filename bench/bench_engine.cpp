@@ -82,7 +82,14 @@ void BM_HeadlessTenMinutes(benchmark::State& state) {
     state.counters["goal_ratio"] = 200;
     bw::resetWorld();
 }
-BENCHMARK(BM_HeadlessTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Wall time, so five repetitions counted by the median one: a burst of load on the shared
+// machine in one of them does not decide the figure.
+BENCHMARK(BM_HeadlessTenMinutes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A tree of `state.range(0)` idle nodes (ten wide, nested four deep) of which 20 run a
 // repeating move: the per-frame cost should follow the 20, not the tree.

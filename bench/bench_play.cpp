@@ -153,7 +153,10 @@ void BM_PlayJudgingFrame(benchmark::State& state) {
     state.counters["heaviest_ms"] = heaviest * 1e3;
     bw::resetWorld();
 }
-BENCHMARK(BM_PlayJudgingFrame)->Unit(benchmark::kMicrosecond);
+// Five fresh worlds, counted by the median one: the heaviest frame is a maximum, which one
+// interruption of the shared machine can double; a frame heavy in every world (a first
+// play's effect, say) still counts.
+BENCHMARK(BM_PlayJudgingFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The judging frame 2.0 s after Go: the second position judged, effects in flight.
 InGameLayer* judgingFrame() {

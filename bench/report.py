@@ -20,8 +20,13 @@ def load(paths):
             print(f"report: cannot read {path}: {e}", file=sys.stderr)
             continue
         for b in data.get("benchmarks", []):
-            if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
+            if "error_occurred" in b:
+                continue
+            if b.get("run_type", "iteration") == "iteration":
                 runs[b["name"]] = b
+            elif b.get("aggregate_name") == "median":
+                # A benchmark repeated for a noisy figure counts by its median repetition.
+                runs[b["run_name"]] = b
     return runs
 
 
