@@ -1,6 +1,6 @@
 // The first chapter played by the game binary from a fresh save (tests/scripts/chapter1.script
-// without its screenshots), headless: game seconds per wall second and the process's peak
-// memory. The launch alone (a one-second script) is measured too, to show what play adds.
+// without its screenshots), headless, five times: game seconds per wall second of the median
+// run, and the process's peak memory. The launch alone (a one-second script) is measured too, to show what play adds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +31,7 @@ std::string chapterScript(double* gameSeconds) {
 void BM_FirstChapterScripted(benchmark::State& state) {
     double gameSeconds = 0;
     const std::string script = chapterScript(&gameSeconds);
-    double wall = 0;
+    std::vector<double> walls;
     double peak = 0;
     for (auto _ : state) {
         bench::GameRun run = runGameScript(script);
@@ -39,17 +39,19 @@ void BM_FirstChapterScripted(benchmark::State& state) {
             state.SkipWithError("the chapter script failed");
             return;
         }
-        wall += run.wallSeconds;
+        walls.push_back(run.wallSeconds);
         peak = std::max(peak, run.peakMegabytes);
     }
-    const double perRun = wall / static_cast<double>(state.iterations());
+    // The median run: one slowed by a burst of load on the shared machine does not decide it.
+    std::sort(walls.begin(), walls.end());
+    const double perRun = walls[walls.size() / 2];
     state.counters["game_seconds"] = gameSeconds;
     state.counters["realtime_ratio"] = gameSeconds / perRun;
     state.counters["peak_mb"] = peak;
     state.counters["goal_ratio"] = 2000;
     state.counters["goal_peak_mb"] = 150;
 }
-BENCHMARK(BM_FirstChapterScripted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FirstChapterScripted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The launch and one second on the menu: the part of the chapter run that is not play.
 void BM_LaunchOnly(benchmark::State& state) {
