@@ -215,8 +215,9 @@ protected:
 
 class Sequence final : public Action {
 public:
-    explicit Sequence(std::vector<ActionPtr> list) : list_(std::move(list)) {
+    explicit Sequence(std::vector<ActionPtr> list) : list_(std::move(list)), size_(list_.size()) {
         for (auto& a : list_) duration_ += a->getDuration();
+        for (size_t i = 0; i < size_ && i < kNear; ++i) near_[i] = list_[i].get();
     }
     ActionPtr clone() const override {
         std::vector<ActionPtr> copy;
@@ -231,13 +232,13 @@ public:
     }
     double step(double dt) override {
         if (done_ || stopped_) return dt;
-        while (index_ < list_.size()) {
-            Action& current = *list_[index_];
+        while (index_ < size_) {
+            Action& current = at(index_);
             double left = current.step(dt);
             if (stopped_) return 0;
             if (!current.isDone()) return 0;
             dt = left;
-            if (++index_ < list_.size()) list_[index_]->start(target_);
+            if (++index_ < size_) at(index_).start(target_);
         }
         done_ = true;
         return dt;
@@ -248,9 +249,16 @@ public:
     }
 
 private:
+    // The first steps are also kept in the object itself: stepping a chain then reads no
+    // separate list, one memory access less per node and frame.
+    static constexpr size_t kNear = 6;
+    Action& at(size_t i) { return i < kNear ? *near_[i] : *list_[i]; }
+
     std::vector<ActionPtr> list_;
+    size_t size_ = 0;
     size_t index_ = 0;
     double duration_ = 0;
+    Action* near_[kNear] = {};
 };
 
 class Spawn final : public Action {

@@ -390,7 +390,9 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
     noteNewWork();
-    timedWork().actions.push_back(std::move(action));
+    TimedWork& work = timedWork();
+    work.actions.push_back(std::move(action));
+    work.noteActionsChanged();
     hasActions_ = true;
     raw->start(this);
     return raw;
@@ -399,6 +401,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 void Node::purgeStoppedActions() {
     if (!work_) return;
     std::erase_if(work_->actions, [](const std::unique_ptr<Action>& a) { return a->isStopped() || a->isDone(); });
+    work_->noteActionsChanged();
     hasActions_ = !work_->actions.empty();
 }
 
@@ -434,6 +437,7 @@ void Node::stopAllActions() {
     for (auto& a : work_->actions) a->stop();
     if (!runningActions_) {
         work_->actions.clear();
+        work_->noteActionsChanged();
         hasActions_ = false;
     }
 }
@@ -455,14 +459,14 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::runActions(float dt) {
     if (!hasActions_) return;
     // The list itself stays put while the node lives; actions may be added to it meanwhile.
-    auto& actions = work_->actions;
+    TimedWork& work = *work_;
     bool outer = !runningActions_;
     runningActions_ = true;
     // Actions started during this pass begin stepping next frame.
-    size_t count = actions.size();
+    size_t count = work.actions.size();
     bool ended = false;
-    for (size_t i = 0; i < count && i < actions.size(); ++i) {
-        Action* a = actions[i].get();
+    for (size_t i = 0; i < count && i < work.actions.size(); ++i) {
+        Action* a = work.at(i);
         if (!a->isStopped() && !a->isDone()) a->step(dt);
         ended = ended || a->isStopped() || a->isDone();
     }

@@ -253,7 +253,16 @@ private:
     // first one and kept until the node goes (a running action may add more).
     struct TimedWork {
         std::vector<std::unique_ptr<Action>> actions;
+        // The first actions once more, beside the list: the frame's actions pass then reads
+        // no separate list for a node with one or two, one memory access less per node.
+        // Kept equal to the list's start by every change to it (noteActionsChanged()).
+        static constexpr size_t kNear = 2;
+        Action* near[kNear] = {};
         Scheduler schedules;
+        Action* at(size_t i) const { return i < kNear ? near[i] : actions[i].get(); }
+        void noteActionsChanged() {
+            for (size_t i = 0; i < kNear; ++i) near[i] = i < actions.size() ? actions[i].get() : nullptr;
+        }
     };
     TimedWork& timedWork();
 

@@ -5,6 +5,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
+#include "engine/base/EngineLoop.h"
 #include "support/TestWorld.h"
 
 namespace bw {
@@ -141,6 +142,32 @@ TEST_F(ActionTiming, EveryWayAnActionEndsLeavesTheNodeWithoutWorkAfterThatFrame)
     node->runAction(seq(delay(5.f), callFunc([] {})));
     runFrames(1);
     EXPECT_TRUE(node->hasTimedWork());
+}
+
+TEST_F(ActionTiming, ActionsStartedAndDroppedDuringPassesRunInTheFramesAfter) {
+    // Each generation ends in the frame it runs and starts the next from its call-in, so the
+    // node's list changes under every pass: the pass must step what the list holds now.
+    std::vector<int> ranIn;
+    std::function<void(int)> start = [&](int generation) {
+        node->runAction(callFunc([&, generation] {
+            ranIn.push_back(static_cast<int>(EngineLoop::getInstance()->getTotalFrames()));
+            if (generation < 4) start(generation + 1);
+        }));
+    };
+    node->runAction(delay(5.f));  // stays first in the list throughout
+    start(1);
+    const int first = static_cast<int>(EngineLoop::getInstance()->getTotalFrames()) + 1;
+    runFrames(6);
+    EXPECT_EQ(ranIn, (std::vector<int>{first, first + 1, first + 2, first + 3}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+
+    // Cleared and refilled between frames.
+    node->stopAllActions();
+    bool fired = false;
+    node->runAction(callFunc([&] { fired = true; }));
+    runFrames(1);
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(node->hasTimedWork());
 }
 
 TEST_F(ActionTiming, ANodeMayRemoveItselfInItsOwnCallback) {
