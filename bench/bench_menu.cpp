@@ -3,14 +3,17 @@
 //     panels it builds up front, sixteen level cards, the layers, the stage and character
 //     skeletons) with pictures and skeleton files already cached, as every build after the
 //     first finds them: at most 1.5 times a RapidJSON parse of the same scene-file texts,
-//     read from disk, in the same run. The skeleton files (about 440 KB of JSON) are parsed
-//     once per run and then shared, so neither side reads them;
+//     read from disk, in the same run, by the median of rounds of one build and one parse
+//     (BM_BuildGameScenePaired, counter `ratio`). The skeleton files (about 440 KB of JSON)
+//     are parsed once per run and then shared, so neither side reads them;
 //   - one frame's update on the menu with the member and the trainer idling: at most 2 %
 //     of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,52 @@ void BM_BuildGameSceneJsonOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildGameSceneJsonOnly)->Unit(benchmark::kMillisecond);
+
+// Both sides in rounds, one build then one parse of the same files, counted by the median
+// round's ratio (counter `ratio`): measured seconds apart, the two benchmarks above read
+// anywhere from 1.8 to 3.9 times on a shared machine.
+void BM_BuildGameScenePaired(benchmark::State& state) {
+    if (!startWorld()) {
+        state.SkipWithError("bundled data did not parse");
+        return;
+    }
+    const std::vector<std::string> files = sceneFilesOfOneBuild();
+    using Clock = std::chrono::steady_clock;
+    auto millis = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    GameScene::createScene();  // the pictures are decoded and the skeleton files read once
+    std::vector<double> builds, parses, ratios;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::unique_ptr<GameScene> scene = GameScene::createScene();
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+        auto t2 = Clock::now();
+        for (const std::string& path : files) {
+            auto text = bw::readFile(path);
+            rapidjson::Document document;
+            document.Parse(text ? text->c_str() : "");
+            benchmark::DoNotOptimize(document.IsObject());
+        }
+        auto t3 = Clock::now();
+        builds.push_back(millis(t0, t1));
+        parses.push_back(millis(t2, t3));
+        ratios.push_back(millis(t0, t1) / millis(t2, t3));
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["build_ms"] = median(builds);
+    state.counters["json_ms"] = median(parses);
+    state.counters["ratio"] = median(ratios);
+    bw::resetWorld();
+}
+BENCHMARK(BM_BuildGameScenePaired)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
     if (!startWorld()) {

@@ -100,7 +100,7 @@ def figures(runs):
         ("first chapter scripted: peak memory", "<= 150 MB", counter(runs, "BM_FirstChapterScripted", "peak_mb"),
          "{:.0f} MB", le(150)),
         ("menu: game scene built vs its scene files' JSON", "<= 1.5x",
-         ratio(seconds(runs, "BM_BuildGameScene"), seconds(runs, "BM_BuildGameSceneJsonOnly")), "{:.2f}x", le(1.5)),
+         counter(runs, "BM_BuildGameScenePaired", "ratio"), "{:.2f}x", le(1.5)),
         ("menu: frame update, both characters idling", "<= 2% of 16.7 ms",
          None if seconds(runs, "BM_MenuFrame") is None else seconds(runs, "BM_MenuFrame") / 0.0167 * 100,
          "{:.3f}%", le(2.0)),
