@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "support/StoreFile.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -242,18 +243,7 @@ std::vector<std::string> saveLines() {
 
 // What another connection sees in the file: the committed values only.
 int committedValue(const std::string& path, const char* key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
+    return static_cast<int>(test::storedValue(path, key).value_or(-1));
 }
 
 TEST_F(KeyValueStoreTest, ABatchCommitsItsSetsTogetherWhenTheOutermostBatchEnds) {

@@ -3,7 +3,6 @@
 #include "engine/storage/LogCheckpointer.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/StoreFile.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -22,22 +22,9 @@ class LogCheckpointerTest : public test::WorldTest {
 protected:
     std::string dbPath() const { return (fs::path(saveDir()) / "brawnly.db").string(); }
 
-    // The value of `key` in the file itself, without its write-ahead log; nullopt when the
-    // file holds none.
+    // The value of `key` in the file itself, without its write-ahead log.
     std::optional<long long> inFileOnly(const std::string& key) const {
-        sqlite3* db = nullptr;
-        std::optional<long long> value;
-        const std::string uri = "file:" + dbPath() + "?immutable=1";
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close_v2(db);
-        return value;
+        return test::storedValue(dbPath(), key, /*fileOnly=*/true);
     }
 };
 
