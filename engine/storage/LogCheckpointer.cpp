@@ -47,11 +47,6 @@ void LogCheckpointer::waitUntilIdle() {
     idle_.wait(lock, [this] { return (!pending_ && !busy_) || stopping_; });
 }
 
-int LogCheckpointer::completed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return completed_;
-}
-
 void LogCheckpointer::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -60,10 +55,9 @@ void LogCheckpointer::run() {
         pending_ = false;
         busy_ = true;
         lock.unlock();
-        const bool copied = copy();
+        copy();
         lock.lock();
         busy_ = false;
-        if (copied) ++completed_;
         if (!pending_) idle_.notify_all();
     }
     lock.unlock();
@@ -94,23 +88,22 @@ bool LogCheckpointer::openConnections() {
     return true;
 }
 
-bool LogCheckpointer::copy() {
-    if (!copier_ && !openConnections()) return false;
+void LogCheckpointer::copy() {
+    if (!copier_ && !openConnections()) return;
     if (!holdingSnapshot_) takeSnapshot();
     int logFrames = 0;
     int copiedFrames = 0;
     // Up to the snapshot held, which also tells whether the log has newer commits: only
     // then is the snapshot renewed. A snapshot taken of a log with nothing left to copy
     // would not keep the main connection appending.
-    if (!checkpoint(logFrames, copiedFrames)) return false;
+    if (!checkpoint(logFrames, copiedFrames)) return;
     if (logFrames > copiedFrames) {
         releaseSnapshot();
         takeSnapshot();
-        if (!checkpoint(logFrames, copiedFrames)) return false;
+        if (!checkpoint(logFrames, copiedFrames)) return;
     }
     // A full log is let go, so the next commit starts it over.
     if (logFrames >= kRestartFrames && copiedFrames == logFrames) releaseSnapshot();
-    return true;
 }
 
 bool LogCheckpointer::checkpoint(int& logFrames, int& copiedFrames) {

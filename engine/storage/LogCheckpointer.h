@@ -41,15 +41,13 @@ public:
 
     // Returns once no copy is asked for or under way (for tests).
     void waitUntilIdle();
-    // Copies the worker has completed (for tests).
-    int completed() const;
 
 private:
     void run();
     // Opens both connections; false (with `failure_` set) when one cannot be used.
     bool openConnections();
-    // One copy up to the newest commit. False on a failure.
-    bool copy();
+    // One copy up to the newest commit (a failure is kept in `failure_`).
+    void copy();
     // A passive checkpoint: the log's size and how much of it is in the file, in pages.
     bool checkpoint(int& logFrames, int& copiedFrames);
     void takeSnapshot();
@@ -63,13 +61,12 @@ private:
     std::string failure_;  // the first failure, said once at finish()
 
     std::thread worker_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     bool pending_ = false;
     bool busy_ = false;
     bool stopping_ = false;
-    int completed_ = 0;
 };
 
 }  // namespace bw
