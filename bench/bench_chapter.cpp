@@ -1,6 +1,7 @@
 // The first chapter played by the game binary from a fresh save (tests/scripts/chapter1.script
 // without its screenshots), headless, five times: game seconds per wall second of the median
-// run, and the process's peak memory. The launch alone (a one-second script) is measured too, to show what play adds.
+// run, and the process's peak memory. The launch alone (a one-second script) is measured
+// too, to show what play adds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -57,6 +57,16 @@ std::vector<std::string> sceneFilesOfOneBuild() {
     return paths;
 }
 
+// The JSON side: each file read from disk and parsed by RapidJSON.
+void parseSceneFiles(const std::vector<std::string>& files) {
+    for (const std::string& path : files) {
+        auto text = bw::readFile(path);
+        rapidjson::Document document;
+        document.Parse(text ? text->c_str() : "");
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+}
+
 void BM_BuildGameScene(benchmark::State& state) {
     if (!startWorld()) {
         state.SkipWithError("bundled data did not parse");
@@ -77,14 +87,7 @@ BENCHMARK(BM_BuildGameScene)->Unit(benchmark::kMillisecond);
 
 void BM_BuildGameSceneJsonOnly(benchmark::State& state) {
     const std::vector<std::string> files = sceneFilesOfOneBuild();
-    for (auto _ : state) {
-        for (const std::string& path : files) {
-            auto text = bw::readFile(path);
-            rapidjson::Document document;
-            document.Parse(text ? text->c_str() : "");
-            benchmark::DoNotOptimize(document.IsObject());
-        }
-    }
+    for (auto _ : state) parseSceneFiles(files);
 }
 BENCHMARK(BM_BuildGameSceneJsonOnly)->Unit(benchmark::kMillisecond);
 
@@ -112,12 +115,7 @@ void BM_BuildGameScenePaired(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
         auto t2 = Clock::now();
-        for (const std::string& path : files) {
-            auto text = bw::readFile(path);
-            rapidjson::Document document;
-            document.Parse(text ? text->c_str() : "");
-            benchmark::DoNotOptimize(document.IsObject());
-        }
+        parseSceneFiles(files);
         auto t3 = Clock::now();
         builds.push_back(millis(t0, t1));
         parses.push_back(millis(t2, t3));
