@@ -16,6 +16,7 @@
 #include "BareSdlFrame.h"
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -41,6 +42,7 @@ InGameLayer* startGame() {
     bw::settings().headless = true;
     bw::resetWorld();
     bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
+    bw::Analytics::getInstance();  // started at launch, as the game does
     DataManager& dm = *DataManager::getInstance();
     for (const DataFile& file : dataFiles()) {
         auto text = bw::readFile(std::string(BRAWNLY_SOURCE_DIR) + "/data/brawnly/" + file.name + ".json");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/analytics/Analytics.h"
 #include "engine/base/Sanitizers.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
@@ -16,6 +17,8 @@ int exitProcess(int code) {
     // read on a helper (a quit before the data is in) must not outlive what it reads, the
     // statics the full teardown destroys included.
     HttpClient::destroyInstance();
+    // The events still queued for the analytics file are written and its writer stopped.
+    Analytics::destroyInstance();
     if (kAddressSanitizer) return code;
     std::fflush(nullptr);
     std::_Exit(code);

@@ -5,7 +5,8 @@ namespace bw {
 
 // The save store is closed first (checkpointed, its -wal and -shm removed; one still
 // opening in the background is waited for), then the network worker is stopped (a reply
-// being read on one of its helpers is finished first). A release build then writes out the
+// being read on one of its helpers is finished first), then the analytics sink writes the
+// events still queued and stops its writer. A release build then writes out the
 // rest of what must persist (every stdio stream, with the logs, the event log and the
 // trace, is flushed) and ends the process with `code` at once: the
 // kernel frees memory and threads in one go, faster than freeing the scene tree, caches

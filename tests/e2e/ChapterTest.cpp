@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "GameProcess.h"
 #include "engine/storage/KeyValueStore.h"
@@ -62,6 +64,14 @@ TEST(ChapterTest, TheFirstChapterEndsWithItsGoldGradesEquipmentAndTheNextMember)
         }
         EXPECT_EQ(analytics(run, "m_levelFail_4"), 1);
         EXPECT_EQ(analytics(run, "m_skipUse"), 1);
+
+        // Every event reached the events file too, in the trace's order, by the process's end.
+        std::ifstream events(std::filesystem::path(run.saveDir) / "analytics.jsonl");
+        std::vector<std::string> written;
+        for (std::string line; std::getline(events, line);) written.push_back(e2e::field(line, "event"));
+        std::vector<std::string> traced;
+        for (const std::string& line : run.kind("analytics")) traced.push_back(e2e::field(line, "event"));
+        EXPECT_EQ(written, traced);
     }
 
     // The whole script: play brings the new member, who starts from the chapter's basic tiers.

@@ -32,6 +32,7 @@ TEST_F(AnalyticsTest, EachEventIsAppendedAsOneJsonLineAndTraced) {
     Analytics::getInstance()->logEvent("m_levelClear_12", "", "");
     resetWorld();  // a new run appends to the same file
     Analytics::getInstance()->logEvent("m_\"odd\"\nname", "from", "back\\slash");
+    Analytics::getInstance()->flush();
 
     auto lines = fileLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -64,8 +65,22 @@ TEST_F(AnalyticsTest, UnwritableFileIsLoggedOnceAndEventsStillReachTheTrace) {
     LogCapture logs;
     Analytics::getInstance()->logEvent("m_hintUse", "", "");
     Analytics::getInstance()->logEvent("m_skipUse", "", "");
+    Analytics::getInstance()->flush();
     EXPECT_EQ(logs.count("analytics.jsonl"), 1);
     EXPECT_EQ(Trace::getInstance()->events("analytics").size(), 2u);
+}
+
+// The writer takes whatever has queued up while it wrote the last batch: a burst of events
+// arrives whole and in order, and the world's end writes what is still queued.
+TEST_F(AnalyticsTest, ABurstOfEventsReachesTheFileWholeAndInOrder) {
+    for (int i = 0; i < 300; ++i) Analytics::getInstance()->logEvent("m_levelClear_" + std::to_string(i), "", "");
+    resetWorld();
+    auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_NE(lines[static_cast<size_t>(i)].find("\"m_levelClear_" + std::to_string(i) + "\""), std::string::npos)
+            << lines[static_cast<size_t>(i)];
+    }
 }
 
 }  // namespace
