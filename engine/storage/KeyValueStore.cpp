@@ -402,6 +402,7 @@ void KeyValueStore::checkBatchLost() {
     const std::string error = sqlite3_errmsg(db_);
     for (const auto& [key, value] : batched_) reportLost(key, value, error.c_str());
     batched_.clear();
+    batchErased_ = false;
 }
 
 void KeyValueStore::beginBatch() {
@@ -420,9 +421,13 @@ void KeyValueStore::commitBatch() {
     inTransaction_ = false;
     std::vector<std::pair<std::string, std::int64_t>> sets = std::move(batched_);
     batched_.clear();
+    const bool changed = !sets.empty() || batchErased_;
+    batchErased_ = false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         for (const auto& [key, value] : sets) trace("save-commit", saveFields(key, value));
-        committed();
+        // A batch that changed nothing (a menu built on a save that has it all) leaves the
+        // log worker asleep.
+        if (changed) committed();
         return;
     }
     const std::string error = sqlite3_errmsg(db_);
@@ -467,7 +472,11 @@ void KeyValueStore::erase(const std::string& key) {
         checkBatchLost();
         return;
     }
-    if (!inTransaction_) committed();
+    if (inTransaction_) {
+        batchErased_ = true;
+    } else {
+        committed();
+    }
 }
 
 }  // namespace bw

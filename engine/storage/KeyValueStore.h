@@ -116,6 +116,7 @@ private:
     int batchDepth_ = 0;
     bool inTransaction_ = false;  // a batch's transaction is open
     std::vector<std::pair<std::string, std::int64_t>> batched_;  // its sets, in order
+    bool batchErased_ = false;  // it erased a key
     std::vector<std::pair<LogLevel, std::string>>* heldLines_ = nullptr;
     std::unique_ptr<LogCheckpointer> checkpointer_;  // a writable file's
 
