@@ -15,22 +15,12 @@
 #include "engine/device/Device.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/PictureHeaders.h"
-#include "engine/sceneio/ScenePrefetch.h"
-#include "engine/skeleton/SkeletonData.h"
 #include "scene/GameScene.h"
 #include "scene/LaunchView.h"
 #include "services/ZoAdsManager.h"
 
 // Every label and text of the game is set in this font unless it names another.
 static constexpr const char* kGameFont = "font/Quillet.ttf";
-
-// The skeleton files the game scene loads as it is built, in that order: the stage, the
-// member and the trainer, the effects, the lottery.
-static constexpr const char* kSceneSkeletons[][2] = {{"spine/bg_spine.json", "spine/bg_spine.atlas"},
-                                                     {"spine/member.json", "spine/member.atlas"},
-                                                     {"spine/trainer.json", "spine/trainer.atlas"},
-                                                     {"spine/effect.json", "spine/effect.atlas"},
-                                                     {"spine/lottery.json", "spine/lottery.atlas"}};
 
 GameApp::~GameApp() { bw::AudioEngine::end(); }
 
@@ -62,10 +52,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // comes in, from the first frame on (queued ahead of the data's replies), instead of on
     // the main thread as the scene is built. A start that ends on the launch view starts no
     // thread.
-    bw::EngineLoop::getInstance()->runOnMainThread([] {
-        for (const auto& files : kSceneSkeletons) bw::prefetchSkeletonData(files[0], files[1]);
-        bw::prefetchSceneFiles(GameScene::sceneFiles());
-    });
+    bw::EngineLoop::getInstance()->runOnMainThread([] { GameScene::prefetchFiles(); });
     NetworkManager* network = NetworkManager::getInstance();
     for (const DataFile& file : dataFiles()) network->getJson(NetworkManager::dataUrl(file.name));
     // While the data comes in, a worker measures the pictures the game scene will load, in

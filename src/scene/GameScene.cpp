@@ -7,7 +7,9 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/sceneio/ScenePrefetch.h"
 #include "engine/sceneio/SceneReader.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Text.h"
 #include "character/CharacterLayer.h"
@@ -44,6 +46,20 @@ std::span<const std::string> GameScene::sceneFiles() {
                                         "csb/Graduation.csb", "csb/NewMember.csb",    "csb/Sns.csb",
                                         kToastFile};
     return files;
+}
+
+void GameScene::prefetchFiles() {
+    // The two workers take these in turn. Listed skeletons first, the scene's own tree came
+    // sixth, so the build parsed it itself while the workers were still on the skeletons.
+    const std::span<const std::string> scenes = sceneFiles();
+    bw::prefetchSceneFiles(scenes.first(1));  // the scene's tree, then the stage on it
+    bw::prefetchSkeletonData(kStageJson, kStageAtlas);
+    bw::prefetchSkeletonData("spine/member.json", "spine/member.atlas");
+    bw::prefetchSkeletonData("spine/trainer.json", "spine/trainer.atlas");
+    bw::prefetchSceneFiles(scenes.subspan(1, 1));  // the level card
+    bw::prefetchSkeletonData("spine/effect.json", "spine/effect.atlas");
+    bw::prefetchSkeletonData("spine/lottery.json", "spine/lottery.atlas");
+    bw::prefetchSceneFiles(scenes.subspan(2));  // the play-screen panels and the toast: small
 }
 
 GameScene::GameScene() = default;

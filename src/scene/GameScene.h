@@ -33,6 +33,10 @@ public:
     // The scene files init() loads, in that order: the scene's own tree first, then the level
     // card, the seven play-screen panels and the toast.
     static std::span<const std::string> sceneFiles();
+    // Starts reading and parsing every scene and skeleton file init() loads on the engine's
+    // prefetch workers, in the order init() first needs them, so that the build makes nodes
+    // instead of parsing (engine/sceneio/ScenePrefetch.h, engine/skeleton/SkeletonData.h).
+    static void prefetchFiles();
     // Per-frame hook; the game's timing lives in action chains, so it does nothing.
     void update(float dt) override;
 
