@@ -49,8 +49,8 @@ std::span<const std::string> GameScene::sceneFiles() {
 }
 
 void GameScene::prefetchFiles() {
-    // The two workers take these in turn. Listed skeletons first, the scene's own tree came
-    // sixth, so the build parsed it itself while the workers were still on the skeletons.
+    // In the order init() first needs them: the two workers take them in turn, so the file
+    // the build reaches next is parsed, or being parsed, by the time it gets there.
     const std::span<const std::string> scenes = sceneFiles();
     bw::prefetchSceneFiles(scenes.first(1));  // the scene's tree, then the stage on it
     bw::prefetchSkeletonData(kStageJson, kStageAtlas);
