@@ -26,4 +26,11 @@ private:
     std::string path_;
 };
 
+// The save folder of this benchmark process, made on first use and removed at exit: a run
+// never reads or writes the saved progress (and the events file) of whoever runs it.
+inline const std::string& benchSaveDir() {
+    static const TempDir dir;
+    return dir.path();
+}
+
 }  // namespace bench

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/app/Director.h"
@@ -33,6 +34,7 @@ constexpr double kFrame = 1.0 / 60.0;
 bool startWorld() {
     bw::settings() = bw::Settings{};
     bw::settings().headless = true;
+    bw::settings().saveDir = bench::benchSaveDir();
     bw::resetWorld();
     bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     for (const DataFile& file : dataFiles()) {

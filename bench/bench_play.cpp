@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BareSdlFrame.h"
+#include "TempDir.h"
 #include "data/DataFiles.h"
 #include "data/DataManager.h"
 #include "engine/analytics/Analytics.h"
@@ -40,6 +41,7 @@ void runFor(double seconds) {
 InGameLayer* startGame() {
     bw::settings() = bw::Settings{};
     bw::settings().headless = true;
+    bw::settings().saveDir = bench::benchSaveDir();
     bw::resetWorld();
     bw::FileUtils::getInstance()->addSearchPath(std::string(BRAWNLY_SOURCE_DIR) + "/res");
     bw::Analytics::getInstance();  // started at launch, as the game does
