@@ -15,6 +15,7 @@
 #include "engine/base/World.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedName.h"
 #include "engine/render/PictureHeaders.h"
 #include "engine/render/PngFile.h"
 
@@ -170,7 +171,8 @@ void Texture::replaceSurface(SDL_Surface* surface) {
 }
 
 struct TextureCache::Impl {
-    std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
+    // Keyed by the shared copy of each name, which lives as long as the program.
+    std::unordered_map<const std::string*, std::unique_ptr<Texture>> textures;
     std::unordered_set<std::string> reportedMissing;
     std::unique_ptr<Texture> missing;
 };
@@ -226,9 +228,14 @@ void TextureCache::removeAll() {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
+    return name.empty() ? nullptr : addImage(sharedName(name));
+}
+
+Texture* TextureCache::addImage(const std::string* sharedName) {
+    const std::string& name = *sharedName;
     if (name.empty()) return nullptr;
     auto& state = impl();
-    if (auto it = state.textures.find(name); it != state.textures.end()) return it->second.get();
+    if (auto it = state.textures.find(sharedName); it != state.textures.end()) return it->second.get();
     // Only the header now: the size is all a sprite needs until it is drawn.
     std::string path;
     int width = 0, height = 0;
@@ -247,7 +254,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     auto texture = std::make_unique<Texture>(name, path, width, height);
     Texture* raw = texture.get();
-    state.textures.emplace(name, std::move(texture));
+    state.textures.emplace(sharedName, std::move(texture));
     return raw;
 }
 

@@ -90,6 +90,9 @@ public:
     // and gets the shared missing-picture texture, so the gap shows on screen; nullptr only
     // for an empty name.
     Texture* addImage(const std::string& name);
+    // The same for a name kept by sharedName() (engine/base/SharedName.h), found by its
+    // address: the widgets that show a picture hold its shared name anyway.
+    Texture* addImage(const std::string* sharedName);
     // The checkered stand-in that addImage gives for a missing picture.
     Texture* missingPicture();
     bool isMissingPicture(const Texture* texture) const;

@@ -25,7 +25,7 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 
 void Button::load(Picture& picture, const std::string& file) {
     picture.name = sharedPictureName(file);
-    picture.texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    picture.texture = TextureCache::getInstance()->addImage(picture.name);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {

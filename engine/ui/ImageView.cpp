@@ -15,7 +15,7 @@ std::unique_ptr<ImageView> ImageView::create(const std::string& file) {
 
 void ImageView::loadTexture(const std::string& file) {
     textureName_ = sharedPictureName(file);
-    texture_ = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    texture_ = TextureCache::getInstance()->addImage(textureName_);
     adaptToTexture();
 }
 

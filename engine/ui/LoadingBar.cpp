@@ -18,7 +18,7 @@ std::unique_ptr<LoadingBar> LoadingBar::create(const std::string& file, float pe
 
 void LoadingBar::loadTexture(const std::string& file) {
     textureName_ = sharedPictureName(file);
-    texture_ = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    texture_ = TextureCache::getInstance()->addImage(textureName_);
     if (texture_ && !customSize_) {
         Node::setContentSize(Size(static_cast<float>(texture_->getWidth()), static_cast<float>(texture_->getHeight())));
     }
