@@ -1,5 +1,6 @@
 // The cold-start baseline: a bare SDL + SDL_ttf program that starts SDL, opens the game's
-// font, draws one frame with a line of text into an offscreen 540 x 960 target and exits.
+// font, draws one frame with a line of text into an offscreen 540 x 960 target, says
+// "ready" on standard output and exits.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     SDL_Rect at{100, 400, text->w, text->h};
     SDL_RenderCopy(renderer, texture, nullptr, &at);
     SDL_RenderFlush(renderer);
+    // The frame is drawn: the benchmark times the start-up to this line.
+    std::puts("ready");
+    std::fflush(stdout);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);
     SDL_DestroyRenderer(renderer);

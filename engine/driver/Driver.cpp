@@ -331,6 +331,12 @@ bool Driver::execute(const std::string& rawLine, int lineNumber) {
     }
     if (cmd == "dump") return takes(1) ? dump(words[1]) : misuse("dump needs a file");
     if (cmd == "screenshot") return takes(1) ? screenshot(words[1]) : misuse("screenshot needs a file");
+    if (cmd == "echo") {
+        // A line for whoever runs the script, at once: a benchmark times the start-up to it.
+        std::printf("%s\n", restOfLine(line, 1).c_str());
+        std::fflush(stdout);
+        return true;
+    }
     if (cmd == "quit") {
         if (!takes(0)) return misuse("quit takes nothing more");
         quit_ = true;

@@ -100,6 +100,13 @@ TEST_F(DriverTest, AFailedExpectationNamesTheLineTheCommandAndWhatWasFound) {
     }
 }
 
+TEST_F(DriverTest, EchoWritesTheRestOfItsLineToStandardOutput) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(driver.execute("echo menu  ready", 1));
+    EXPECT_TRUE(driver.execute("echo", 2));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "menu  ready\n\n");
+}
+
 TEST_F(DriverTest, DumpWritesTheTreeWithWorldPositionsTextsAndPictures) {
     std::string json = driver.dumpJson();
     EXPECT_NE(json.find("\"name\":\"Button_Go\",\"kind\":\"Button\",\"visible\":true,\"x\":540,\"y\":220"), std::string::npos);
