@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/app/Director.h"
 #include "engine/base/World.h"
 #include "engine/base/Log.h"
@@ -16,8 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file in a folder of this run's own (made with mkdtemp and removed at exit): a fixed
+// name in the shared temp folder could be another user's link to a file of theirs.
 std::string makeDataFile(size_t bytes) {
-    fs::path path = fs::temp_directory_path() / ("brawnly-bench-http-" + std::to_string(bytes) + ".json");
+    static const bench::TempDir folder;
+    fs::path path = fs::path(folder.path()) / ("data-" + std::to_string(bytes) + ".json");
     std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
     return "file://" + path.string();
 }
