@@ -37,6 +37,14 @@ struct RunTimes {
     double exit = -1;
 };
 
+// True once `said` holds a line that is exactly "ready".
+bool saysReady(const std::string& said) {
+    for (size_t at = said.find("ready\n"); at != std::string::npos; at = said.find("ready\n", at + 1)) {
+        if (at == 0 || said[at - 1] == '\n') return true;
+    }
+    return false;
+}
+
 // Runs `argv` with its standard output read here; negative times when it failed or never
 // said "ready". Its peak resident memory in kB into `maxRssKb` when given.
 RunTimes timeRun(const std::vector<std::string>& argv, long* maxRssKb = nullptr) {
@@ -66,7 +74,7 @@ RunTimes timeRun(const std::vector<std::string>& argv, long* maxRssKb = nullptr)
     char buffer[4096];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
         said.append(buffer, static_cast<size_t>(n));
-        if (times.ready < 0 && said.find("ready\n") != std::string::npos) times.ready = since();
+        if (times.ready < 0 && saysReady(said)) times.ready = since();
     }
     close(out[0]);
     int status = 0;
